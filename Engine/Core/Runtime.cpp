@@ -1,0 +1,758 @@
+#include "Engine/Core/Runtime.h"
+
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Log.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+namespace {
+Runtime* gCurrent = nullptr;
+} // namespace
+
+Runtime::Runtime() {
+    if (gCurrent) {
+        Log::warning("A second engine runtime was created; it replaces the current one");
+    }
+    gCurrent = this;
+}
+
+Runtime::~Runtime() {
+    // Leave every scene the way a quit does: disable and destroy everything.
+    for (auto& load : loads_) {
+        (void)load;
+    }
+    std::vector<SceneObject*> roots;
+    for (const auto& o : objects_) {
+        if (!o->isDestroyed() && !o->transform().parent()) {
+            roots.push_back(o.get());
+        }
+    }
+    for (SceneObject* r : roots) {
+        destroyImmediateInternal(*r);
+    }
+    cleanupRoutines();
+    for (auto& e : routines_) {
+        if (e.handle) {
+            e.handle.destroy();
+        }
+    }
+    routines_.clear();
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    objects_.clear();
+    systems_.clear();
+    if (gCurrent == this) {
+        gCurrent = nullptr;
+    }
+}
+
+Runtime& Runtime::current() {
+    assert(gCurrent && "no engine runtime");
+    return *gCurrent;
+}
+
+bool Runtime::hasCurrent() { return gCurrent != nullptr; }
+
+// ---------------------------------------------------------------- objects
+
+SceneId Runtime::targetScene() const { return buildDepth_ > 0 && buildingScene_ != 0 ? buildingScene_ : activeScene_; }
+
+SceneObject* Runtime::createObject(std::string name, Transform* parent) {
+    const SceneId scene = parent ? parent->sceneObject().scene() : targetScene();
+    auto owned = std::make_unique<SceneObject>(*this, std::move(name), scene);
+    SceneObject* o = owned.get();
+    o->storeIndex_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    if (parent) {
+        o->transform_.parent_ = parent;
+        parent->children_.push_back(&o->transform_);
+        o->transform_.markDirtyFromParent();
+    }
+    return o;
+}
+
+void Runtime::destroy(SceneObject* object) {
+    if (!object || object->destroyed_ || object->destroyPending_) {
+        return;
+    }
+    object->destroyPending_ = true;
+    pendingDestroy_.push_back(object);
+}
+
+void Runtime::destroy(Component* component) {
+    if (!component || component->gone_) {
+        return;
+    }
+    pendingComponentDestroy_.push_back(component);
+}
+
+void Runtime::destroyImmediate(SceneObject* object) {
+    if (object && !object->destroyed_) {
+        destroyImmediateInternal(*object);
+    }
+}
+
+void Runtime::dontDestroyOnLoad(SceneObject* object) {
+    if (!object) {
+        return;
+    }
+    Transform* root = object->transform().root();
+    root->sceneObject().scene_ = kPersistentScene;
+}
+
+std::vector<SceneObject*> Runtime::rootObjects() const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_) {
+        if (!o->isDestroyed() && !o->transform().parent() && o->scene() != kPrototypeScene &&
+            (o->scene() == activeScene_ || o->scene() == kPersistentScene)) {
+            out.push_back(o.get());
+        }
+    }
+    return out;
+}
+
+SceneObject* Runtime::findObject(std::string_view name) const {
+    for (const auto& o : objects_) {
+        if (!o->isDestroyed() && o->name() == name && o->activeInHierarchy() &&
+            (o->scene() == activeScene_ || o->scene() == kPersistentScene)) {
+            return o.get();
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* Runtime::findByPath(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (SceneObject* r : rootObjects()) {
+        if (r->name() != rootName) {
+            continue;
+        }
+        if (slash == std::string_view::npos) {
+            return r;
+        }
+        if (Transform* t = r->transform().find(path.substr(slash + 1))) {
+            return &t->sceneObject();
+        }
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Runtime::registerComponent(Component& c) {
+    const SceneId scene = c.owner_->scene();
+    if (scene == kPrototypeScene) {
+        return; // prototypes are read, never run
+    }
+    if (buildDepth_ > 0) {
+        pendingAwake_.push_back(&c);
+        return;
+    }
+    if (c.owner_->activeInHierarchy()) {
+        awakeAndEnable(c);
+    }
+}
+
+void Runtime::awakeAndEnable(Component& c) {
+    if (c.awoken_ || c.gone_) {
+        return;
+    }
+    c.awoken_ = true;
+    c.updateIndex_ = updateList_.size();
+    updateList_.push_back(&c);
+    c.awake();
+    if (!c.gone_ && c.enabled_ && c.owner_->activeInHierarchy()) {
+        callEnable(c);
+    }
+}
+
+void Runtime::callEnable(Component& c) {
+    if (!c.enabledCalled_ && !c.gone_) {
+        c.enabledCalled_ = true;
+        c.onEnable();
+    }
+}
+
+void Runtime::callDisable(Component& c) {
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.onDisable();
+    }
+}
+
+void Runtime::syncActivation(SceneObject& o) {
+    if (o.destroyed_) {
+        return;
+    }
+    const bool active = o.activeInHierarchy();
+    const SceneId scene = o.scene();
+    const bool inert = scene == kPrototypeScene || buildDepth_ > 0 || (buildingStaged_ && scene == buildingScene_);
+    // Index loop: callbacks may add components to this object.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.gone_) {
+            continue;
+        }
+        if (!c.awoken_) {
+            if (active && !inert) {
+                awakeAndEnable(c);
+            }
+            continue;
+        }
+        if (active && c.enabled_) {
+            callEnable(c);
+        } else {
+            if (c.enabledCalled_) {
+                callDisable(c);
+            }
+            if (!active) {
+                stopRoutines(c);
+            }
+        }
+        if (o.destroyed_) {
+            return;
+        }
+    }
+    // Children may be re-parented by callbacks; iterate a copy.
+    const std::vector<Transform*> children = o.transform_.children();
+    for (Transform* child : children) {
+        if (child->parent_ == &o.transform_) {
+            syncActivation(child->sceneObject());
+        }
+    }
+}
+
+Runtime::BuildScope::BuildScope(Runtime& r) : runtime_(r) { ++runtime_.buildDepth_; }
+
+Runtime::BuildScope::~BuildScope() {
+    if (--runtime_.buildDepth_ == 0) {
+        runtime_.runPendingAwakes();
+    }
+}
+
+void Runtime::runPendingAwakes() {
+    std::vector<Component*> pending;
+    pending.swap(pendingAwake_);
+    for (Component* c : pending) {
+        if (c->gone_ || c->awoken_) {
+            continue;
+        }
+        const SceneId scene = c->owner_->scene();
+        if (scene == kPrototypeScene) {
+            continue;
+        }
+        if (buildingStaged_ && scene == buildingScene_) {
+            pendingAwake_.push_back(c); // kept for the scene's activation
+            continue;
+        }
+        if (c->owner_->activeInHierarchy()) {
+            awakeAndEnable(*c);
+        }
+    }
+}
+
+void Runtime::destroyComponentImmediate(Component& c) {
+    if (c.gone_) {
+        return;
+    }
+    if (c.awoken_) {
+        callDisable(c);
+        stopRoutines(c);
+        c.onDestroy();
+    }
+    c.gone_ = true;
+    c.token_.reset();
+    if (c.updateIndex_ < updateList_.size() && updateList_[c.updateIndex_] == &c) {
+        updateList_[c.updateIndex_] = nullptr;
+        updateListHasHoles_ = true;
+    }
+}
+
+void Runtime::destroyImmediateInternal(SceneObject& o) {
+    if (o.destroyed_) {
+        return;
+    }
+    // Disable the whole subtree first, then destroy children before parents.
+    std::vector<SceneObject*> subtree;
+    std::vector<SceneObject*> stack{&o};
+    while (!stack.empty()) {
+        SceneObject* s = stack.back();
+        stack.pop_back();
+        subtree.push_back(s);
+        for (Transform* c : s->transform_.children()) {
+            stack.push_back(&c->sceneObject());
+        }
+    }
+    for (SceneObject* s : subtree) {
+        for (auto& c : s->components_) {
+            if (!c->gone_ && c->awoken_) {
+                callDisable(*c);
+                stopRoutines(*c);
+            }
+        }
+    }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        SceneObject* s = *it;
+        for (auto& c : s->components_) {
+            destroyComponentImmediate(*c);
+        }
+        s->destroyed_ = true;
+        s->token_.reset();
+    }
+    o.transform_.detachFromParent();
+    for (SceneObject* s : subtree) {
+        const size_t idx = s->storeIndex_;
+        if (idx < objects_.size() && objects_[idx].get() == s) {
+            graveyard_.push_back(std::move(objects_[idx]));
+            if (idx != objects_.size() - 1) {
+                objects_[idx] = std::move(objects_.back());
+                objects_[idx]->storeIndex_ = idx;
+            }
+            objects_.pop_back();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- templates
+
+void Runtime::registerTemplate(const std::string& name, TemplateFactory factory) { templates_[name] = std::move(factory); }
+
+bool Runtime::hasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
+
+std::vector<std::string> Runtime::templateNames() const {
+    std::vector<std::string> names;
+    for (const auto& [n, f] : templates_) {
+        names.push_back(n);
+    }
+    return names;
+}
+
+SceneObject* Runtime::instantiate(const std::string& name, Transform* parent) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
+        Log::error("Template '" + name + "' is not registered");
+        return nullptr;
+    }
+    SceneObject* root = nullptr;
+    {
+        BuildScope scope(*this);
+        root = it->second(*this);
+        if (root) {
+            root->setName(name);
+            if (parent) {
+                root->transform().setParent(parent, false);
+            }
+        }
+    }
+    return root;
+}
+
+SceneObject* Runtime::instantiate(const std::string& name, const glm::vec3& position, const glm::quat& rotation,
+                                  Transform* parent) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
+        Log::error("Template '" + name + "' is not registered");
+        return nullptr;
+    }
+    SceneObject* root = nullptr;
+    {
+        BuildScope scope(*this);
+        root = it->second(*this);
+        if (root) {
+            root->setName(name);
+            if (parent) {
+                root->transform().setParent(parent, false);
+            }
+            root->transform().setPosition(position);
+            root->transform().setRotation(rotation);
+        }
+    }
+    return root;
+}
+
+SceneObject* Runtime::prototype(const std::string& name) {
+    if (auto it = prototypes_.find(name); it != prototypes_.end() && !it->second->isDestroyed()) {
+        return it->second;
+    }
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
+        Log::error("Template '" + name + "' is not registered");
+        return nullptr;
+    }
+    const SceneId savedBuilding = buildingScene_;
+    SceneObject* root = nullptr;
+    {
+        BuildScope scope(*this);
+        buildingScene_ = kPrototypeScene;
+        root = it->second(*this);
+        buildingScene_ = savedBuilding;
+        if (root) {
+            root->setName(name);
+            root->scene_ = kPrototypeScene;
+            root->activeSelf_ = false;
+        }
+    }
+    prototypes_[name] = root;
+    return root;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Runtime::registerScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+
+bool Runtime::hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+
+std::vector<std::string> Runtime::sceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& [n, b] : scenes_) {
+        names.push_back(n);
+    }
+    return names;
+}
+
+SceneId Runtime::buildStaged(const std::string& name) {
+    const SceneId id = nextSceneId_++;
+    const SceneId savedBuilding = buildingScene_;
+    const bool savedStaged = buildingStaged_;
+    buildingScene_ = id;
+    buildingStaged_ = true;
+    {
+        BuildScope scope(*this);
+        scenes_.at(name)(*this);
+    }
+    buildingScene_ = savedBuilding;
+    buildingStaged_ = savedStaged;
+    return id;
+}
+
+void Runtime::unloadScene(SceneId scene) {
+    for (auto& s : systems_) {
+        s->sceneUnloading(*this, scene);
+    }
+    std::vector<SceneObject*> roots;
+    for (const auto& o : objects_) {
+        if (!o->isDestroyed() && !o->transform().parent() && o->scene_ == scene) {
+            roots.push_back(o.get());
+        }
+    }
+    // Disable everything first so that no component sees a half-destroyed scene.
+    for (SceneObject* r : roots) {
+        if (!r->destroyed_ && r->activeInHierarchy()) {
+            const bool saved = r->activeSelf_;
+            r->activeSelf_ = false;
+            syncActivation(*r);
+            r->activeSelf_ = saved;
+        }
+    }
+    for (SceneObject* r : roots) {
+        destroyImmediateInternal(*r);
+    }
+}
+
+void Runtime::activateStaged(SceneLoad& load) {
+    if (activeScene_ != 0) {
+        unloadScene(activeScene_);
+    }
+    activeScene_ = load.staged_;
+    activeSceneName_ = load.sceneName_;
+    std::vector<Component*> pending;
+    std::vector<Component*> keep;
+    for (Component* c : pendingAwake_) {
+        (c->owner_->scene() == load.staged_ ? pending : keep).push_back(c);
+    }
+    pendingAwake_ = std::move(keep);
+    for (Component* c : pending) {
+        if (!c->gone_ && !c->awoken_ && c->owner_->activeInHierarchy()) {
+            awakeAndEnable(*c);
+        }
+    }
+    load.progress_ = 1.0f;
+    load.done_ = true;
+    ++sceneLoads_;
+    if (onSceneLoaded) {
+        onSceneLoaded(*this, load.sceneName_);
+    }
+}
+
+std::shared_ptr<SceneLoad> Runtime::loadSceneAsync(const std::string& name) {
+    if (!hasScene(name)) {
+        Log::error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return nullptr;
+    }
+    auto load = std::make_shared<SceneLoad>();
+    load->sceneName_ = name;
+    load->staged_ = buildStaged(name);
+    loads_.push_back(load);
+    return load;
+}
+
+bool Runtime::loadScene(const std::string& name) {
+    auto load = loadSceneAsync(name);
+    if (!load) {
+        return false;
+    }
+    load->framesNeeded_ = 0;
+    if (!inFrame_) {
+        loads_.erase(std::remove(loads_.begin(), loads_.end(), load), loads_.end());
+        activateStaged(*load);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void Runtime::sortSystems() {
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const auto& a, const auto& b) { return a->order() < b->order(); });
+}
+
+void Runtime::callPhase(void (Component::*method)(), size_t count) {
+    for (size_t i = 0; i < count && i < updateList_.size(); ++i) {
+        Component* c = updateList_[i];
+        if (!c || !c->isActiveAndEnabled()) {
+            continue;
+        }
+        if (!c->started_) {
+            c->started_ = true;
+            c->start();
+            if (!c->isActiveAndEnabled()) {
+                continue;
+            }
+        }
+        (c->*method)();
+    }
+}
+
+void Runtime::frame(float realDelta) {
+    inFrame_ = true;
+    if (realDelta < 0.0f) {
+        realDelta = 0.0f;
+    }
+    TimeState& t = time_;
+    t.unscaledDeltaTime = realDelta;
+    t.deltaTime = std::min(realDelta, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += realDelta;
+    t.realtimeSinceStartup += realDelta;
+    ++t.frameCount;
+
+    if (onPollInput) {
+        onPollInput(*this);
+    }
+    for (auto& s : systems_) {
+        s->beginFrame(*this);
+    }
+
+    const size_t count = updateList_.size(); // components of this frame; newer ones start next frame
+    fixedAccumulator_ += t.deltaTime;
+    int steps = 0;
+    const int maxSteps = static_cast<int>(t.maximumDeltaTime / t.fixedDeltaTime) + 1;
+    while (fixedAccumulator_ >= t.fixedDeltaTime && steps < maxSteps) {
+        t.inFixedStep = true;
+        callPhase(&Component::fixedUpdate, count);
+        for (auto& s : systems_) {
+            s->fixedStep(*this, t.fixedDeltaTime);
+        }
+        t.inFixedStep = false;
+        fixedAccumulator_ -= t.fixedDeltaTime;
+        ++steps;
+    }
+    if (steps == maxSteps) {
+        fixedAccumulator_ = std::min(fixedAccumulator_, t.fixedDeltaTime);
+    }
+
+    callPhase(&Component::update, count);
+    tickRoutines(RoutinePhase::AfterUpdate);
+    callPhase(&Component::lateUpdate, count);
+    for (auto& s : systems_) {
+        s->afterLateUpdate(*this);
+    }
+    tickRoutines(RoutinePhase::EndOfFrame);
+    for (auto& s : systems_) {
+        s->endOfFrame(*this);
+    }
+    endOfFrame();
+    inFrame_ = false;
+    for (auto& s : systems_) {
+        s->render(*this);
+    }
+}
+
+void Runtime::endOfFrame() {
+    // Destroy what was marked this frame (destroy calls made here run in this pass too).
+    for (size_t i = 0; i < pendingComponentDestroy_.size(); ++i) {
+        destroyComponentImmediate(*pendingComponentDestroy_[i]);
+    }
+    pendingComponentDestroy_.clear();
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        SceneObject* o = pendingDestroy_[i];
+        if (!o->destroyed_) {
+            destroyImmediateInternal(*o);
+        }
+    }
+    pendingDestroy_.clear();
+
+    // Scene loads.
+    for (size_t i = 0; i < loads_.size();) {
+        auto load = loads_[i];
+        ++load->framesPrepared_;
+        const float ratio = load->framesNeeded_ <= 0
+                                ? 1.0f
+                                : std::min(1.0f, static_cast<float>(load->framesPrepared_) / load->framesNeeded_);
+        load->progress_ = 0.9f * ratio;
+        if (ratio >= 1.0f && load->allowActivation_) {
+            loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));
+            activateStaged(*load);
+            continue;
+        }
+        ++i;
+    }
+
+    cleanupRoutines();
+    if (updateListHasHoles_) {
+        size_t w = 0;
+        for (size_t r = 0; r < updateList_.size(); ++r) {
+            if (Component* c = updateList_[r]) {
+                c->updateIndex_ = w;
+                updateList_[w++] = c;
+            }
+        }
+        updateList_.resize(w);
+        updateListHasHoles_ = false;
+    }
+    // Move destroyed components out of their objects, then release memory.
+    for (const auto& o : objects_) {
+        auto& comps = o->components_;
+        if (std::any_of(comps.begin(), comps.end(), [](const auto& c) { return c->gone_; })) {
+            for (auto& c : comps) {
+                if (c->gone_) {
+                    componentGraveyard_.push_back(std::move(c));
+                }
+            }
+            comps.erase(std::remove(comps.begin(), comps.end(), nullptr), comps.end());
+        }
+    }
+    componentGraveyard_.clear();
+    graveyard_.clear();
+}
+
+// ---------------------------------------------------------------- timed sequences
+
+void Runtime::startRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) {
+        return;
+    }
+    if (owner.gone_ || !owner.owner_->activeInHierarchy()) {
+        h.destroy(); // like the engines we model: a sequence can't start on an inactive object
+        Log::warning("Timed sequence couldn't be started because the object '" + owner.name() + "' is inactive");
+        return;
+    }
+    routines_.push_back(RoutineEntry{&owner, owner.lifeToken(), h});
+    const size_t index = routines_.size() - 1;
+    h.resume(); // run until the first wait
+    if (h.done()) {
+        routines_[index].stopped = true;
+    }
+}
+
+void Runtime::stopRoutines(const Component& owner) {
+    for (auto& e : routines_) {
+        if (e.owner == &owner) {
+            e.stopped = true;
+        }
+    }
+}
+
+size_t Runtime::runningRoutineCount() const {
+    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) {
+        return !e.stopped && !e.ownerToken.expired();
+    }));
+}
+
+bool Runtime::waitSatisfied(const RoutineWait& w, RoutinePhase phase) const {
+    if (w.kind == RoutineWait::Kind::EndOfFrame) {
+        return phase == RoutinePhase::EndOfFrame;
+    }
+    if (phase != RoutinePhase::AfterUpdate) {
+        return false;
+    }
+    switch (w.kind) {
+    case RoutineWait::Kind::Frames:
+        return time_.frameCount >= w.frame;
+    case RoutineWait::Kind::ScaledSeconds:
+        return time_.time >= w.until;
+    case RoutineWait::Kind::RealSeconds:
+        return time_.realtimeSinceStartup >= w.until;
+    case RoutineWait::Kind::Condition:
+        return !w.condition || w.condition();
+    case RoutineWait::Kind::EndOfFrame:
+        break;
+    }
+    return false;
+}
+
+// Resumes `h` (or its nested sequence) when its wait is over. Returns true once h is done.
+bool Runtime::advanceRoutine(Routine::Handle h, RoutinePhase phase) {
+    auto& p = h.promise();
+    if (p.child) {
+        if (!advanceRoutine(p.child, phase)) {
+            return false;
+        }
+        p.child.destroy();
+        p.child = {};
+        h.resume();
+        return h.done();
+    }
+    if (!waitSatisfied(p.wait, phase)) {
+        return false;
+    }
+    h.resume();
+    return h.done();
+}
+
+void Runtime::tickRoutines(RoutinePhase phase) {
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (routines_[i].stopped) {
+            continue;
+        }
+        if (routines_[i].ownerToken.expired() || !routines_[i].owner->owner_->activeInHierarchy()) {
+            routines_[i].stopped = true;
+            continue;
+        }
+        const Routine::Handle h = routines_[i].handle;
+        if (advanceRoutine(h, phase)) {
+            routines_[i].stopped = true; // index still valid: entries are only appended here
+        }
+    }
+}
+
+void Runtime::cleanupRoutines() {
+    size_t w = 0;
+    for (size_t r = 0; r < routines_.size(); ++r) {
+        RoutineEntry& e = routines_[r];
+        if (e.stopped) {
+            Routine::Handle h = e.handle;
+            // Nested sequences belong to their parent's promise.
+            while (h) {
+                Routine::Handle child = h.promise().child;
+                h.promise().child = {};
+                h.destroy();
+                h = child;
+            }
+            continue;
+        }
+        if (w != r) {
+            routines_[w] = std::move(e); // never self-move: it would empty the weak token
+        }
+        ++w;
+    }
+    routines_.resize(w);
+}
+
+} // namespace engine

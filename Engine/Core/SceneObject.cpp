@@ -1,0 +1,71 @@
+#include "Engine/Core/SceneObject.h"
+
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Runtime.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Runtime& runtime, std::string name, SceneId scene)
+    : runtime_(runtime), name_(std::move(name)), scene_(scene), transform_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        if (!t->sceneObject().activeSelf_) {
+            return false;
+        }
+    }
+    return !destroyed_;
+}
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active || destroyed_) {
+        return;
+    }
+    const bool was = activeInHierarchy();
+    activeSelf_ = active;
+    const bool now = activeInHierarchy();
+    if (was != now) {
+        runtime_.syncActivation(*this);
+    }
+}
+
+void SceneObject::setLayerRecursively(int layer) {
+    layer_ = layer;
+    for (Transform* c : transform_.children()) {
+        c->sceneObject().setLayerRecursively(layer);
+    }
+}
+
+SceneId SceneObject::scene() const {
+    const Transform* t = &transform_;
+    while (t->parent()) {
+        t = t->parent();
+    }
+    return t->sceneObject().scene_;
+}
+
+std::string SceneObject::path() const {
+    std::string p = name_;
+    for (const Transform* t = transform_.parent(); t; t = t->parent()) {
+        p = t->sceneObject().name_ + "/" + p;
+    }
+    return p;
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.owner_ = this;
+    components_.push_back(std::move(component));
+    runtime_.registerComponent(c);
+}
+
+bool SceneObject::isComponentGone(const Component& c) { return c.gone_; }
+
+void SceneObject::onParentChanged() {
+    // The new parent chain may change whether this subtree is active.
+    runtime_.syncActivation(*this);
+}
+
+} // namespace engine

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "Engine/Core/Transform.h"
+#include "Engine/Core/WeakRef.h"
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Runtime;
+
+// Identifies the scene an object belongs to. Objects that survive scene loads live in the
+// persistent scene; template prototypes live in a scene that never runs.
+using SceneId = int;
+inline constexpr SceneId kPersistentScene = -1;
+inline constexpr SceneId kPrototypeScene = -2;
+
+// A node of the scene graph: name, tag, layer, own active flag, a transform and the
+// components it owns. Created and destroyed through the Runtime.
+class SceneObject {
+public:
+    SceneObject(Runtime& runtime, std::string name, SceneId scene);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    Runtime& runtime() const { return runtime_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+    // Sets the layer of this object and every descendant.
+    void setLayerRecursively(int layer);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    // The scene of the root of this object's hierarchy.
+    SceneId scene() const;
+    // Path of names from the root, "Root/Child/Leaf".
+    std::string path() const;
+    // Destroyed (or destroy-immediate) has run: the object is gone for every WeakRef.
+    bool isDestroyed() const { return destroyed_; }
+    std::weak_ptr<const int> lifeToken() const { return token_; }
+
+    template <class T, class... Args>
+    T* addComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        attach(std::move(owned));
+        return raw;
+    }
+
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !isComponentGone(*c)) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    template <class T>
+    void getComponents(std::vector<T*>& out) const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !isComponentGone(*c)) {
+                out.push_back(t);
+            }
+        }
+    }
+
+    // First component of type T on this object or a descendant (depth first).
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) {
+            return nullptr;
+        }
+        if (T* t = getComponent<T>()) {
+            return t;
+        }
+        for (Transform* child : transform_.children()) {
+            if (T* t = child->sceneObject().getComponentInChildren<T>(includeInactive)) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) {
+            return;
+        }
+        getComponents<T>(out);
+        for (Transform* child : transform_.children()) {
+            child->sceneObject().getComponentsInChildren<T>(out, includeInactive);
+        }
+    }
+
+    template <class T>
+    T* getComponentInParent() const {
+        for (const Transform* t = &transform_; t; t = t->parent()) {
+            if (T* c = t->sceneObject().getComponent<T>()) {
+                return c;
+            }
+        }
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Runtime;
+    friend class Transform;
+    friend class Component;
+
+    void attach(std::unique_ptr<Component> component);
+    static bool isComponentGone(const Component& c);
+    void onParentChanged();
+
+    Runtime& runtime_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    bool destroyPending_ = false;
+    SceneId scene_;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
+    size_t storeIndex_ = 0;
+};
+
+} // namespace engine

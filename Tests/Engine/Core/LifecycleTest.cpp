@@ -1,0 +1,212 @@
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using engine::Component;
+using engine::Runtime;
+using engine::SceneObject;
+using engine::WeakRef;
+
+namespace {
+
+std::vector<std::string>* gJournal = nullptr;
+
+// Writes every lifecycle call into the journal as "<tag>:<call>".
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
+    std::function<void(Recorder&)> onUpdate;
+
+protected:
+    void awake() override { note("awake"); }
+    void onEnable() override { note("enable"); }
+    void start() override { note("start"); }
+    void fixedUpdate() override { note("fixed"); }
+    void update() override {
+        note("update");
+        if (onUpdate) {
+            onUpdate(*this);
+        }
+    }
+    void lateUpdate() override { note("late"); }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+
+private:
+    void note(const char* what) {
+        if (gJournal) {
+            gJournal->push_back(tag_ + ":" + what);
+        }
+    }
+    std::string tag_;
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { gJournal = &journal; }
+    ~LifecycleTest() override { gJournal = nullptr; }
+    std::vector<std::string> take() {
+        auto j = journal;
+        journal.clear();
+        return j;
+    }
+    std::vector<std::string> journal;
+    std::optional<Runtime> owner{std::in_place};
+    Runtime& runtime = *owner;
+    void TearDown() override { owner.reset(); } // teardown journal entries are not checked
+};
+
+using J = std::vector<std::string>;
+
+TEST_F(LifecycleTest, FullOrderFromCreationToDestruction) {
+    SceneObject* o = runtime.createObject("o");
+    o->addComponent<Recorder>("a");
+    EXPECT_EQ(take(), (J{"a:awake", "a:enable"}));
+    runtime.frame(0.02f); // exactly one physics step
+    EXPECT_EQ(take(), (J{"a:start", "a:fixed", "a:update", "a:late"}));
+    runtime.destroy(o);
+    EXPECT_TRUE(take().empty()) << "destroy waits for the end of the frame";
+    runtime.frame(0.0f);
+    EXPECT_EQ(take(), (J{"a:update", "a:late", "a:disable", "a:destroy"}));
+}
+
+TEST_F(LifecycleTest, BuildScopeDefersAwakeUntilFieldsAreSet) {
+    struct Configured : Component {
+        int value = 0;
+        int seenAtAwake = -1;
+        void awake() override { seenAtAwake = value; }
+    };
+    Configured* c = nullptr;
+    {
+        Runtime::BuildScope scope(runtime);
+        c = runtime.createObject("o")->addComponent<Configured>();
+        c->value = 7;
+        EXPECT_EQ(c->seenAtAwake, -1);
+    }
+    EXPECT_EQ(c->seenAtAwake, 7);
+}
+
+TEST_F(LifecycleTest, ObjectsCreatedDuringAFrameStartInTheNextOne) {
+    SceneObject* spawner = runtime.createObject("spawner");
+    auto* r = spawner->addComponent<Recorder>("s");
+    r->onUpdate = [&](Recorder&) {
+        if (!runtime.findObject("child")) {
+            runtime.createObject("child")->addComponent<Recorder>("c");
+        }
+    };
+    take();
+    runtime.frame(0.0f);
+    EXPECT_EQ(take(), (J{"s:start", "s:update", "c:awake", "c:enable", "s:late"}));
+    runtime.frame(0.0f);
+    EXPECT_EQ(take(), (J{"s:update", "c:start", "c:update", "s:late", "c:late"}));
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesChildrenAndInactiveObjectsAwakeOnFirstActivation) {
+    SceneObject* parent = runtime.createObject("parent");
+    SceneObject* child = runtime.createObject("child", &parent->transform());
+    child->addComponent<Recorder>("c");
+    take();
+    parent->setActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_EQ(take(), (J{"c:disable"}));
+
+    SceneObject* dormant = runtime.createObject("dormant");
+    dormant->setActive(false);
+    dormant->addComponent<Recorder>("d");
+    EXPECT_TRUE(take().empty());
+    dormant->setActive(true);
+    EXPECT_EQ(take(), (J{"d:awake", "d:enable"}));
+    parent->setActive(true);
+    EXPECT_EQ(take(), (J{"c:enable"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsItsObject) {
+    SceneObject* o = runtime.createObject("o");
+    auto* r = o->addComponent<Recorder>("a");
+    runtime.frame(0.0f);
+    take();
+    r->setEnabled(false);
+    runtime.frame(0.0f);
+    EXPECT_EQ(take(), (J{"a:disable"}));
+    r->setEnabled(true);
+    runtime.frame(0.0f);
+    EXPECT_EQ(take(), (J{"a:enable", "a:update", "a:late"}));
+}
+
+TEST_F(LifecycleTest, DestroyImmediateRunsAtOnceAndWeakHandlesReportAbsent) {
+    SceneObject* o = runtime.createObject("o");
+    auto* r = o->addComponent<Recorder>("a");
+    WeakRef<SceneObject> objectRef(o);
+    WeakRef<Recorder> componentRef(r);
+    take();
+    runtime.destroyImmediate(o);
+    EXPECT_EQ(take(), (J{"a:disable", "a:destroy"}));
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(componentRef);
+    runtime.frame(0.0f);
+    EXPECT_TRUE(take().empty()) << "a destroyed component never updates";
+}
+
+TEST_F(LifecycleTest, WeakHandleSurvivesUntilEndOfFrameDestroy) {
+    SceneObject* o = runtime.createObject("o");
+    WeakRef<SceneObject> ref(o);
+    runtime.destroy(o);
+    EXPECT_TRUE(ref) << "destroy takes effect at the end of the frame";
+    runtime.frame(0.0f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(runtime.findObject("o"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyingAParentDestroysItsChildrenFirst) {
+    SceneObject* parent = runtime.createObject("parent");
+    parent->addComponent<Recorder>("p");
+    SceneObject* child = runtime.createObject("child", &parent->transform());
+    child->addComponent<Recorder>("c");
+    take();
+    runtime.destroyImmediate(parent);
+    EXPECT_EQ(take(), (J{"p:disable", "c:disable", "c:destroy", "p:destroy"}));
+}
+
+TEST_F(LifecycleTest, ComponentDestroyedMidFrameIsNotUpdatedAgain) {
+    SceneObject* a = runtime.createObject("a");
+    SceneObject* b = runtime.createObject("b");
+    auto* killer = a->addComponent<Recorder>("a");
+    b->addComponent<Recorder>("b");
+    killer->onUpdate = [&](Recorder&) { runtime.destroyImmediate(b); };
+    runtime.frame(0.0f);
+    auto j = take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "b:update"), 0);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "b:destroy"), 1);
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
+    SceneObject* o = runtime.createObject("o");
+    o->addComponent<Recorder>("a");
+    runtime.frame(0.0f);
+    take();
+    runtime.frame(0.1f); // five steps of 0.02
+    auto j = take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "a:fixed"), 5);
+    runtime.time().timeScale = 0.0f;
+    runtime.frame(0.1f);
+    j = take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "a:fixed"), 0);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "a:update"), 1);
+}
+
+TEST_F(LifecycleTest, TimeScaleSplitsScaledFromRealTime) {
+    runtime.time().timeScale = 0.5f;
+    runtime.frame(0.1f);
+    EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 0.05f);
+    EXPECT_FLOAT_EQ(engine::Time::unscaledDeltaTime(), 0.1f);
+    EXPECT_FLOAT_EQ(engine::Time::realtimeSinceStartup(), 0.1f);
+    EXPECT_EQ(engine::Time::frameCount(), 1);
+}
+
+} // namespace
