@@ -20,10 +20,22 @@ Runtime::Runtime() {
 }
 
 Runtime::~Runtime() {
-    // Leave every scene the way a quit does: disable and destroy everything.
-    for (auto& load : loads_) {
-        (void)load;
+    shutdown();
+    for (auto& e : routines_) {
+        if (e.handle) {
+            e.handle.destroy();
+        }
     }
+    routines_.clear();
+    systems_.clear();
+    if (gCurrent == this) {
+        gCurrent = nullptr;
+    }
+}
+
+void Runtime::shutdown() {
+    // Leave every scene the way a quit does: disable and destroy everything.
+    loads_.clear();
     std::vector<SceneObject*> roots;
     for (const auto& o : objects_) {
         if (!o->isDestroyed() && !o->transform().parent()) {
@@ -34,19 +46,13 @@ Runtime::~Runtime() {
         destroyImmediateInternal(*r);
     }
     cleanupRoutines();
-    for (auto& e : routines_) {
-        if (e.handle) {
-            e.handle.destroy();
-        }
-    }
-    routines_.clear();
     graveyard_.clear();
     componentGraveyard_.clear();
-    objects_.clear();
-    systems_.clear();
-    if (gCurrent == this) {
-        gCurrent = nullptr;
-    }
+    updateList_.clear();
+    pendingAwake_.clear();
+    pendingDestroy_.clear();
+    pendingComponentDestroy_.clear();
+    prototypes_.clear();
 }
 
 Runtime& Runtime::current() {

@@ -53,6 +53,9 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
+    // Disables and destroys every object (as a quit does); the runtime stays usable.
+    void shutdown();
+
     static Runtime& current();
     static bool hasCurrent();
 

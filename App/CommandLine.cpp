@@ -1,0 +1,185 @@
+#include "App/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace velkora::app {
+
+const char* usageText() {
+    return "usage: velkora [options]                  start the game (window)\n"
+           "  --headless                       no window and no audio device; virtual clock\n"
+           "  --data-dir DIR                   persistent data folder and preference store\n"
+           "  --scene start|garage|race        first scene (default start)\n"
+           "  --seed N                         seed of every random draw\n"
+           "  --dt SECONDS                     fixed frame time (headless default 1/60)\n"
+           "  --quit-after SECONDS             quit normally (saving) after this much unscaled time\n"
+           "  --autopilot drive|crash          a built-in driver\n"
+           "  --script FILE                    timed input actions (see README)\n"
+           "  --ads finish|skip|fail|off       the built-in test advert network's answer\n"
+           "  --now YYYY-MM-DDTHH:MM:SS        the local clock starts at this date-time\n"
+           "  --screenshot FILE --at SECONDS   write a PNG of the frame at that time\n"
+           "  --summary                        on quit, print one JSON line with the results\n"
+           "  --help                           this text\n"
+           "       velkora prefs [list|get KEY|set KEY int|float|string VALUE|delete KEY] [--data-dir DIR]\n";
+}
+
+namespace {
+
+bool parseDouble(const std::string& text, double& out) {
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool parseUnsigned(const std::string& text, uint64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+ParsedCommand parsePrefs(const std::vector<std::string>& args) {
+    PrefsCommand cmd;
+    std::vector<std::string> positional;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--data-dir") {
+            if (i + 1 >= args.size()) {
+                return UsageError{"--data-dir needs a folder"};
+            }
+            cmd.dataDir = args[++i];
+        } else if (args[i] == "--help" || args[i] == "-h") {
+            return HelpRequest{};
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.empty()) {
+        return cmd;
+    }
+    cmd.action = positional[0];
+    const size_t n = positional.size();
+    if (cmd.action == "list") {
+        if (n != 1) {
+            return UsageError{"prefs list takes no arguments"};
+        }
+    } else if (cmd.action == "get" || cmd.action == "delete") {
+        if (n != 2) {
+            return UsageError{"prefs " + cmd.action + " takes one KEY"};
+        }
+        cmd.key = positional[1];
+    } else if (cmd.action == "set") {
+        if (n != 4) {
+            return UsageError{"prefs set takes KEY int|float|string VALUE"};
+        }
+        cmd.key = positional[1];
+        cmd.kind = positional[2];
+        cmd.value = positional[3];
+        if (cmd.kind != "int" && cmd.kind != "float" && cmd.kind != "string") {
+            return UsageError{"unknown kind '" + cmd.kind + "' (int, float or string)"};
+        }
+    } else {
+        return UsageError{"unknown prefs action '" + cmd.action + "'"};
+    }
+    if (cmd.key.empty() && cmd.action != "list") {
+        return UsageError{"the KEY must not be empty"};
+    }
+    return cmd;
+}
+
+} // namespace
+
+ParsedCommand parseCommandLine(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "prefs") {
+        return parsePrefs(args);
+    }
+    RunOptions o;
+    bool sawAt = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) {
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            return HelpRequest{};
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--summary") {
+            o.summary = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) {
+                return UsageError{"--data-dir needs a folder"};
+            }
+        } else if (a == "--scene") {
+            static const std::set<std::string> scenes{"start", "garage", "race"};
+            if (!value(v) || !scenes.count(v)) {
+                return UsageError{"--scene takes start, garage or race"};
+            }
+            o.scene = v;
+        } else if (a == "--seed") {
+            uint64_t seed = 0;
+            if (!value(v) || !parseUnsigned(v, seed)) {
+                return UsageError{"--seed takes a whole number of zero or more"};
+            }
+            o.seed = seed;
+        } else if (a == "--dt") {
+            double dt = 0;
+            if (!value(v) || !parseDouble(v, dt) || dt <= 0.0 || dt > 1.0) {
+                return UsageError{"--dt takes seconds above 0 and at most 1"};
+            }
+            o.dt = static_cast<float>(dt);
+        } else if (a == "--quit-after") {
+            double s = 0;
+            if (!value(v) || !parseDouble(v, s) || s < 0.0) {
+                return UsageError{"--quit-after takes seconds of zero or more"};
+            }
+            o.quitAfter = s;
+        } else if (a == "--autopilot") {
+            if (!value(v) || (v != "drive" && v != "crash")) {
+                return UsageError{"--autopilot takes drive or crash"};
+            }
+            o.autopilot = v;
+        } else if (a == "--script") {
+            if (!value(o.script) || o.script.empty()) {
+                return UsageError{"--script needs a file"};
+            }
+        } else if (a == "--ads") {
+            if (!value(v) || (v != "finish" && v != "skip" && v != "fail" && v != "off")) {
+                return UsageError{"--ads takes finish, skip, fail or off"};
+            }
+            o.ads = v;
+        } else if (a == "--now") {
+            if (!value(v)) {
+                return UsageError{"--now needs a date-time YYYY-MM-DDTHH:MM:SS"};
+            }
+            o.now = engine::LocalDateTime::parse(v);
+            if (!o.now) {
+                return UsageError{"--now takes a valid date-time YYYY-MM-DDTHH:MM:SS, not '" + v + "'"};
+            }
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot) || o.screenshot.empty()) {
+                return UsageError{"--screenshot needs a file"};
+            }
+        } else if (a == "--at") {
+            double s = 0;
+            if (!value(v) || !parseDouble(v, s) || s < 0.0) {
+                return UsageError{"--at takes seconds of zero or more"};
+            }
+            o.screenshotAt = s;
+            sawAt = true;
+        } else {
+            return UsageError{"unknown option '" + a + "'"};
+        }
+    }
+    if (sawAt != !o.screenshot.empty()) {
+        return UsageError{"--screenshot and --at go together"};
+    }
+    return o;
+}
+
+} // namespace velkora::app

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Engine/Core/Clock.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace velkora::app {
+
+// Options of a game run (see usageText()).
+struct RunOptions {
+    bool headless = false;
+    std::string dataDir;
+    std::string scene = "start";
+    std::optional<uint64_t> seed;
+    std::optional<float> dt;
+    std::optional<double> quitAfter;
+    std::string autopilot; // "", "drive" or "crash"
+    std::string script;
+    std::string ads = "finish";
+    std::optional<engine::LocalDateTime> now;
+    std::string screenshot;
+    std::optional<double> screenshotAt;
+    bool summary = false;
+};
+
+// `velkora prefs ...`
+struct PrefsCommand {
+    std::string action = "list"; // list, get, set, delete
+    std::string key;
+    std::string kind;
+    std::string value;
+    std::string dataDir;
+};
+
+struct HelpRequest {};
+
+struct UsageError {
+    std::string message;
+};
+
+using ParsedCommand = std::variant<RunOptions, PrefsCommand, HelpRequest, UsageError>;
+
+ParsedCommand parseCommandLine(const std::vector<std::string>& args);
+const char* usageText();
+
+} // namespace velkora::app

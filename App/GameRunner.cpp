@@ -1,0 +1,130 @@
+#include "App/GameRunner.h"
+
+#include "Content/ContentRegistry.h"
+#include "Engine/Core/Clock.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Services/Services.h"
+#include "Engine/Storage/DataFolder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+namespace velkora::app {
+
+namespace {
+
+std::optional<std::filesystem::path> openDataFolder(const std::string& explicitDir) {
+    auto folder = engine::DataFolder::choose(engine::DataFolder::fromEnvironment(explicitDir));
+    if (!folder) {
+        std::fprintf(stderr, "velkora: no usable data folder: %s\n", folder.error().c_str());
+        return std::nullopt;
+    }
+    if (std::string error = engine::Services::open(*folder); !error.empty()) {
+        std::fprintf(stderr, "velkora: %s\n", error.c_str());
+        return std::nullopt;
+    }
+    return *folder;
+}
+
+void printSummary(engine::Runtime& runtime) {
+    nlohmann::json s;
+    s["scene"] = runtime.activeSceneName();
+    s["race_state"] = nullptr;
+    s["distance"] = 0.0;
+    s["score"] = 0;
+    s["close_overtakes"] = 0;
+    s["elapsed"] = runtime.time().unscaledTime;
+    s["cash"] = engine::Preferences::getInt("usercash", 0);
+    s["diamonds"] = engine::Preferences::getInt("userdiamonds", 0);
+    std::printf("%s\n", s.dump().c_str());
+    std::fflush(stdout);
+}
+
+bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+} // namespace
+
+int runGame(const RunOptions& options) {
+    if (!options.headless && !hasDisplay()) {
+        std::fprintf(stderr, "velkora: no display here (DISPLAY is not set), so the game window can't open; "
+                             "run with --headless\n");
+        return 1;
+    }
+    if (!openDataFolder(options.dataDir)) {
+        return 1;
+    }
+    engine::Random::seed(options.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
+
+    engine::Runtime runtime;
+    runtime.setHeadless(options.headless);
+    if (options.now) {
+        engine::Clock::set(*options.now);
+    }
+    registerContent(runtime);
+    if (!runtime.hasScene(options.scene)) {
+        std::fprintf(stderr, "velkora: the scene '%s' is not part of this build\n", options.scene.c_str());
+        return 1;
+    }
+    runtime.loadScene(options.scene);
+
+    const float dt = options.dt.value_or(1.0f / 60.0f);
+    while (!runtime.quitRequested()) {
+        if (options.quitAfter && runtime.time().unscaledTime >= *options.quitAfter - 1e-9) {
+            break;
+        }
+        runtime.frame(dt);
+    }
+
+    runtime.shutdown(); // every data master saves as its scene goes away
+    engine::Preferences::save();
+    if (options.summary) {
+        printSummary(runtime);
+    }
+    engine::Services::close();
+    return 0;
+}
+
+int runPrefs(const PrefsCommand& cmd) {
+    if (!openDataFolder(cmd.dataDir)) {
+        return 1;
+    }
+    engine::PreferenceStore& store = engine::Services::preferences();
+    int status = 0;
+    if (cmd.action == "list") {
+        for (const auto& e : store.entries()) {
+            std::printf("%s %s %s\n", e.key.c_str(), engine::preferenceKindName(e.kind), e.value.c_str());
+        }
+    } else if (cmd.action == "get") {
+        if (auto e = store.entry(cmd.key)) {
+            std::printf("%s\n", e->value.c_str());
+        } else {
+            status = 1;
+        }
+    } else if (cmd.action == "set") {
+        auto kind = engine::parsePreferenceKind(cmd.kind);
+        auto result = store.setFromText(cmd.key, *kind, cmd.value);
+        if (!result) {
+            std::fprintf(stderr, "velkora: %s\n", result.error().c_str());
+            status = 1;
+        }
+    } else if (cmd.action == "delete") {
+        store.deleteKey(cmd.key);
+    }
+    if (status == 0 && store.isDirty()) {
+        if (auto saved = store.save(); !saved) {
+            std::fprintf(stderr, "velkora: the preferences couldn't be saved: %s\n", saved.error().c_str());
+            status = 1;
+        }
+    }
+    engine::Services::close();
+    return status;
+}
+
+} // namespace velkora::app

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class Runtime;
+}
+
+namespace velkora {
+
+void registerScenes(engine::Runtime& runtime);
+void buildStartScene(engine::Runtime& runtime);
+
+} // namespace velkora
