@@ -44,13 +44,14 @@ public:
     void startRoutine(Routine routine);
     void stopAllRoutines();
 
-    // Physics callbacks; both sides of a contact receive them.
-    virtual void onCollisionEnter(const Collision& collision) {}
-    virtual void onCollisionStay(const Collision& collision) {}
-    virtual void onCollisionExit(const Collision& collision) {}
-    virtual void onTriggerEnter(BoxCollider& other) {}
-    virtual void onTriggerStay(BoxCollider& other) {}
-    virtual void onTriggerExit(BoxCollider& other) {}
+    // Physics callbacks; both sides of a contact receive them. (Named apart from the game's
+    // static events such as `onTriggerEnter`, which share the natural names.)
+    virtual void collisionEnter(const Collision& collision) {}
+    virtual void collisionStay(const Collision& collision) {}
+    virtual void collisionExit(const Collision& collision) {}
+    virtual void triggerEnter(BoxCollider& other) {}
+    virtual void triggerStay(BoxCollider& other) {}
+    virtual void triggerExit(BoxCollider& other) {}
 
 protected:
     virtual void awake() {}

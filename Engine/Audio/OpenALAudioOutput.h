@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Engine/Audio/AudioMixer.h"
+#include "Engine/Audio/AudioOutput.h"
+#include "Engine/Audio/HeadlessAudioOutput.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Plays the mix through OpenAL Soft: one streaming source fed from a small ring of buffers that
+// update() refills on the main thread. When no device can be opened (or the device goes away) it
+// logs one info line and carries on as a silent output that mixes at the pace of the frame clock.
+class OpenALAudioOutput final : public AudioOutput {
+public:
+    static constexpr std::size_t kBufferCount = 4;
+    static constexpr std::size_t kBufferFrames = 1024; // about 23 ms each, 93 ms queued
+
+    explicit OpenALAudioOutput(AudioMixer& mixer);
+    ~OpenALAudioOutput() override;
+    OpenALAudioOutput(const OpenALAudioOutput&) = delete;
+    OpenALAudioOutput& operator=(const OpenALAudioOutput&) = delete;
+
+    void update(double frameSeconds) override;
+    bool isSilent() const override { return device_ == nullptr; }
+    // The opened device's name, empty while silent.
+    std::string deviceName() const;
+
+private:
+    struct Device;
+
+    void fallBackToSilence(const char* message);
+
+    AudioMixer* mixer_;
+    std::unique_ptr<Device> device_;
+    HeadlessAudioOutput silent_;
+};
+
+} // namespace engine

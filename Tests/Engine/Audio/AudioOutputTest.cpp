@@ -1,0 +1,86 @@
+#include "Engine/Audio/HeadlessAudioOutput.h"
+#include "Engine/Audio/OpenALAudioOutput.h"
+
+#include "Engine/Core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+AudioClipPtr silentClip(double seconds) {
+    return AudioClip::create("silence", 1,
+                             std::vector<float>(static_cast<std::size_t>(seconds * 44100), 0.0f));
+}
+
+TEST(HeadlessAudioOutputTest, AdvancesPlaybackAtTheClockRate) {
+    AudioMixer mixer;
+    HeadlessAudioOutput output(mixer);
+    const SourceId once = mixer.createSource();
+    mixer.setClip(once, silentClip(0.5));
+    mixer.play(once);
+    const SourceId looped = mixer.createSource();
+    mixer.setClip(looped, silentClip(0.4));
+    mixer.setLoop(looped, true);
+    mixer.play(looped);
+
+    for (int frame = 0; frame < 29; ++frame) {
+        output.update(1.0 / 60.0);
+    }
+    EXPECT_TRUE(mixer.isPlaying(once));
+    output.update(1.0 / 60.0); // 0.5 s in: the one-shot clip has just ended
+    EXPECT_FALSE(mixer.isPlaying(once));
+    EXPECT_EQ(output.framesPulled(), 22050u);
+    EXPECT_NEAR(mixer.time(looped), 0.1, 1e-9);
+    EXPECT_TRUE(output.isSilent());
+}
+
+TEST(HeadlessAudioOutputTest, CarriesFractionsAndIgnoresBadTimes) {
+    AudioMixer mixer;
+    HeadlessAudioOutput output(mixer);
+    for (int i = 0; i < 441; ++i) {
+        output.advance(1.0 / 44100.0 / 3.0 * 2.0); // two thirds of a frame each
+    }
+    EXPECT_EQ(output.framesPulled(), 294u);
+    output.advance(-1.0);
+    output.advance(NAN);
+    output.advance(INFINITY);
+    EXPECT_EQ(output.framesPulled(), 294u);
+    EXPECT_EQ(mixer.framesMixed(), 294u);
+}
+
+TEST(OpenALAudioOutputTest, PlaysOnADeviceOrFallsBackToSilenceOnce) {
+    AudioMixer mixer;
+    LogCapture log;
+    OpenALAudioOutput output(mixer);
+    const SourceId id = mixer.createSource();
+    mixer.setClip(id, silentClip(1.0));
+    mixer.play(id);
+    output.update(0.25);
+    output.update(0.25);
+
+    int silentLines = 0;
+    for (const LogCapture::Line& line : log.lines()) {
+        silentLines += line.text.find("playing silently") != std::string::npos ? 1 : 0;
+    }
+    if (output.isSilent()) {
+        EXPECT_EQ(silentLines, 1);
+        EXPECT_TRUE(
+            log.contains(LogLevel::Info, "Audio: no output device; playing silently") ||
+            log.contains(LogLevel::Info, "Audio: the output device could not be started; playing silently"));
+        EXPECT_TRUE(output.deviceName().empty());
+        // Silent output keeps time like the headless one.
+        EXPECT_NEAR(mixer.time(id), 0.5, 1e-9);
+    } else {
+        EXPECT_EQ(silentLines, 0);
+        EXPECT_FALSE(output.deviceName().empty());
+        EXPECT_GE(mixer.framesMixed(), OpenALAudioOutput::kBufferCount * OpenALAudioOutput::kBufferFrames);
+    }
+}
+
+} // namespace
+} // namespace engine
