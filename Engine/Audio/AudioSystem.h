@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Engine/Audio/AudioMixer.h"
+#include "Engine/Audio/AudioOutput.h"
+#include "Engine/Core/System.h"
+
+#include <memory>
+
+namespace engine {
+
+// Owns the mixer and its output and feeds the output once per frame. Headless runs use the
+// discarding output (positions still advance); windowed runs open OpenAL, falling back to a
+// silent device when the machine has none.
+class AudioSystem : public System {
+public:
+    AudioSystem();
+    explicit AudioSystem(bool useDevice);
+    ~AudioSystem() override;
+
+    AudioMixer& mixer() { return mixer_; }
+    AudioOutput& output() { return *output_; }
+    void endOfFrame(Runtime& runtime) override;
+    int order() const override { return 100; }
+
+    // The listener: global volume and pause (ignore-pause sources keep playing).
+    static void setListenerVolume(float volume);
+    static float listenerVolume();
+    static void setListenerPaused(bool paused);
+    static bool listenerPaused();
+
+private:
+    AudioMixer mixer_;
+    std::unique_ptr<AudioOutput> output_;
+};
+
+} // namespace engine
