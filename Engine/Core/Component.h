@@ -30,7 +30,9 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    bool isActiveAndEnabled() const { return enabled_ && awoken_ && !gone_ && owner_->activeInHierarchy(); }
+    bool isActiveAndEnabled() const {
+        return enabled_ && awoken_ && enabledCalled_ && !gone_ && owner_->activeInHierarchy();
+    }
     bool isDestroyed() const { return gone_; }
     std::weak_ptr<const int> lifeToken() const { return token_; }
 

@@ -549,9 +549,7 @@ void Runtime::frame(float realDelta) {
     if (onPollInput) {
         onPollInput(*this);
     }
-    for (auto& s : systems_) {
-        s->beginFrame(*this);
-    }
+    forEachSystem([this](System& s) { s.beginFrame(*this); });
 
     const size_t count = updateList_.size(); // components of this frame; newer ones start next frame
     fixedAccumulator_ += t.deltaTime;
@@ -560,9 +558,7 @@ void Runtime::frame(float realDelta) {
     while (fixedAccumulator_ >= t.fixedDeltaTime && steps < maxSteps) {
         t.inFixedStep = true;
         callPhase(&Component::fixedUpdate, count);
-        for (auto& s : systems_) {
-            s->fixedStep(*this, t.fixedDeltaTime);
-        }
+        forEachSystem([this, &t](System& s) { s.fixedStep(*this, t.fixedDeltaTime); });
         t.inFixedStep = false;
         fixedAccumulator_ -= t.fixedDeltaTime;
         ++steps;
@@ -574,18 +570,16 @@ void Runtime::frame(float realDelta) {
     callPhase(&Component::update, count);
     tickRoutines(RoutinePhase::AfterUpdate);
     callPhase(&Component::lateUpdate, count);
-    for (auto& s : systems_) {
-        s->afterLateUpdate(*this);
-    }
+    forEachSystem([this](System& s) { s.afterLateUpdate(*this); });
     tickRoutines(RoutinePhase::EndOfFrame);
-    for (auto& s : systems_) {
-        s->endOfFrame(*this);
-    }
+    forEachSystem([this](System& s) { s.endOfFrame(*this); });
     endOfFrame();
     inFrame_ = false;
-    for (auto& s : systems_) {
-        s->render(*this);
+    if (systemsNeedSort_) {
+        systemsNeedSort_ = false;
+        sortSystems();
     }
+    forEachSystem([this](System& s) { s.render(*this); });
 }
 
 void Runtime::endOfFrame() {

@@ -148,7 +148,11 @@ public:
         T& ref = *s;
         systemsByType_[std::type_index(typeid(T))] = s.get();
         systems_.push_back(std::move(s));
-        sortSystems();
+        if (inFrame_) {
+            systemsNeedSort_ = true; // the frame is iterating them; sorted at its end
+        } else {
+            sortSystems();
+        }
         return ref;
     }
     template <class T>
@@ -202,6 +206,13 @@ private:
     void activateStaged(SceneLoad& load);
     SceneId buildStaged(const std::string& name);
     void sortSystems();
+    // Index loop: a system may be added while the systems run.
+    template <class F>
+    void forEachSystem(F&& f) {
+        for (size_t i = 0; i < systems_.size(); ++i) {
+            f(*systems_[i]);
+        }
+    }
     void endOfFrame();
     void tickRoutines(RoutinePhase phase);
     bool advanceRoutine(Routine::Handle h, RoutinePhase phase);
@@ -241,6 +252,7 @@ private:
 
     std::vector<RoutineEntry> routines_;
     bool inFrame_ = false;
+    bool systemsNeedSort_ = false;
     float fixedAccumulator_ = 0.0f;
 };
 

@@ -1,0 +1,266 @@
+#include "Engine/Physics/PhysicsSystem.h"
+
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/Collision.h"
+#include "Engine/Physics/Rigidbody.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+std::uint64_t userDataOf(BoxCollider& collider) {
+    return reinterpret_cast<std::uintptr_t>(&collider);
+}
+BoxCollider* colliderOf(std::uint64_t userData) {
+    return reinterpret_cast<BoxCollider*>(static_cast<std::uintptr_t>(userData));
+}
+
+Pose poseOf(const Transform& t) {
+    return {t.position(), t.rotation(), t.lossyScale()};
+}
+
+template <class T> void eraseValue(std::vector<T*>& list, T* value) {
+    list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+} // namespace
+
+// --- registration ------------------------------------------------------------------------
+
+void PhysicsSystem::registerCollider(BoxCollider& collider) {
+    if (!collider.id_.isNull()) {
+        return;
+    }
+    ColliderDesc desc;
+    desc.pose = poseOf(collider.transform());
+    desc.center = collider.center_;
+    desc.size = collider.size_;
+    desc.isTrigger = collider.isTrigger_;
+    desc.layer = collider.sceneObject().layer();
+    desc.userData = userDataOf(collider);
+    collider.id_ = world_.addCollider(desc);
+    collider.syncedLayer_ = desc.layer;
+    colliders_.push_back(&collider);
+    attachToBody(collider);
+}
+
+void PhysicsSystem::attachToBody(BoxCollider& collider) {
+    Rigidbody* body = collider.sceneObject().getComponentInParent<Rigidbody>();
+    if (!body || body->id_.isNull()) {
+        return;
+    }
+    // The body's stored pose may be a step old; the collider's place on it is taken now.
+    world_.setBodyPose(body->id_, body->transform().position(), body->transform().rotation());
+    world_.setBody(collider.id_, body->id_);
+    collider.attachedRigidbody_ = body;
+}
+
+void PhysicsSystem::unregisterCollider(BoxCollider& collider) {
+    if (collider.id_.isNull()) {
+        return;
+    }
+    world_.removeCollider(collider.id_); // queues the exits of its pairs
+    collider.id_ = {};
+    eraseValue(colliders_, &collider);
+    dispatchEvents();
+    collider.attachedRigidbody_ = nullptr;
+}
+
+void PhysicsSystem::registerBody(Rigidbody& body) {
+    if (!body.id_.isNull()) {
+        return;
+    }
+    BodyDesc desc = body.settings_;
+    desc.position = body.transform().position();
+    desc.rotation = body.transform().rotation();
+    body.id_ = world_.addBody(desc);
+    bodies_.push_back(&body);
+    // Colliders enabled before their body join it now.
+    for (BoxCollider* collider : colliders_) {
+        if (collider->attachedRigidbody_ != &body &&
+            collider->sceneObject().getComponentInParent<Rigidbody>() == &body) {
+            world_.setBody(collider->id_, body.id_);
+            collider->attachedRigidbody_ = &body;
+        }
+    }
+}
+
+void PhysicsSystem::unregisterBody(Rigidbody& body) {
+    if (body.id_.isNull()) {
+        return;
+    }
+    if (const BodyDesc* live = world_.body(body.id_)) {
+        body.settings_ = *live; // keeps the velocity and the rest for a later enable
+    }
+    world_.removeBody(body.id_); // its colliders stay where they are, as static colliders
+    body.id_ = {};
+    eraseValue(bodies_, &body);
+    for (BoxCollider* collider : colliders_) {
+        if (collider->attachedRigidbody_ == &body) {
+            collider->attachedRigidbody_ = nullptr;
+        }
+    }
+}
+
+BoxCollider* PhysicsSystem::colliderComponent(ColliderId id) const {
+    const ColliderDesc* desc = world_.collider(id);
+    return desc ? colliderOf(desc->userData) : nullptr;
+}
+
+// --- the step ----------------------------------------------------------------------------
+
+void PhysicsSystem::fixedStep(Runtime&, float fixedDeltaTime) {
+    if (fixedDeltaTime != world_.settings().fixedStep) {
+        world_.setFixedStep(fixedDeltaTime);
+    }
+    syncToWorld();
+    world_.step();
+    syncFromWorld();
+    dispatchEvents();
+}
+
+void PhysicsSystem::syncTransforms() {
+    syncToWorld();
+}
+
+void PhysicsSystem::syncToWorld() {
+    // Bodies first: a collider's place on its body is taken from both current poses.
+    for (Rigidbody* body : bodies_) {
+        const Transform& t = body->transform();
+        world_.setBodyPose(body->id_, t.position(), t.rotation());
+        // Kept as the world holds them (normalised), so an unmoved body writes nothing back.
+        const BodyDesc& state = *world_.body(body->id_);
+        body->syncedPosition_ = state.position;
+        body->syncedRotation_ = state.rotation;
+    }
+    for (BoxCollider* collider : colliders_) {
+        world_.setColliderPose(collider->id_, poseOf(collider->transform()));
+        const int layer = collider->sceneObject().layer();
+        if (layer != collider->syncedLayer_) {
+            collider->syncedLayer_ = layer; // an invalid layer warns once, not every step
+            world_.setLayer(collider->id_, layer);
+        }
+    }
+}
+
+void PhysicsSystem::syncFromWorld() {
+    for (Rigidbody* body : bodies_) {
+        const BodyDesc* state = world_.body(body->id_);
+        if (!state || state->isKinematic) {
+            continue;
+        }
+        Transform& t = body->transform();
+        if (state->position != body->syncedPosition_) {
+            t.setPosition(state->position);
+        }
+        if (state->rotation != body->syncedRotation_) {
+            t.setRotation(state->rotation);
+        }
+    }
+}
+
+void PhysicsSystem::dispatchEvents() {
+    if (inDispatch_) {
+        return; // the running dispatch picks the new events up
+    }
+    inDispatch_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{inDispatch_};
+    while (!world_.events().empty()) {
+        dispatching_.assign(world_.events().begin(), world_.events().end());
+        world_.clearEvents();
+        for (const PhysicsEvent& event : dispatching_) {
+            deliver(event);
+        }
+    }
+}
+
+void PhysicsSystem::deliver(const PhysicsEvent& event) {
+    BoxCollider* self = colliderOf(event.selfUserData);
+    BoxCollider* other = colliderOf(event.otherUserData);
+    // Events are delivered within the step or the removal that queued them. Colliders leave
+    // the world only in onDisable and a component's memory outlives the frame, so both
+    // pointers are good even when a callback of this dispatch switched a side off: its
+    // remaining events of the step come first, then the exits its leaving queued.
+    Collision collision;
+    collision.collider = other;
+    collision.rigidbody = other->attachedRigidbody_;
+    collision.sceneObject = &other->sceneObject();
+    collision.thisCollider = self;
+    collision.point = event.point;
+    collision.normal = event.normal;
+    collision.relativeVelocity = event.relativeVelocity;
+    collision.depth = event.depth;
+
+    auto callAll = [&](SceneObject& receiver) {
+        // Index loop: a callback may add components.
+        for (size_t i = 0; i < receiver.components().size(); ++i) {
+            Component* c = receiver.components()[i].get();
+            if (!c->isActiveAndEnabled()) {
+                continue;
+            }
+            switch (event.kind) {
+            case PhysicsEventKind::CollisionEnter:
+                c->collisionEnter(collision);
+                break;
+            case PhysicsEventKind::CollisionStay:
+                c->collisionStay(collision);
+                break;
+            case PhysicsEventKind::CollisionExit:
+                c->collisionExit(collision);
+                break;
+            case PhysicsEventKind::TriggerEnter:
+                c->triggerEnter(*other);
+                break;
+            case PhysicsEventKind::TriggerStay:
+                c->triggerStay(*other);
+                break;
+            case PhysicsEventKind::TriggerExit:
+                c->triggerExit(*other);
+                break;
+            }
+        }
+    };
+    SceneObject& object = self->sceneObject();
+    callAll(object);
+    if (Rigidbody* body = self->attachedRigidbody_; body && &body->sceneObject() != &object) {
+        callAll(body->sceneObject());
+    }
+}
+
+// --- queries -----------------------------------------------------------------------------
+
+std::optional<ColliderHit> PhysicsSystem::raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                  float maxDistance, std::uint32_t layerMask,
+                                                  QueryTriggers triggers) const {
+    const auto hit = world_.raycast(origin, direction, maxDistance, layerMask, triggers);
+    if (!hit) {
+        return std::nullopt;
+    }
+    return ColliderHit{colliderOf(hit->userData), hit->distance, hit->point, hit->normal};
+}
+
+size_t PhysicsSystem::overlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
+                                    std::span<BoxCollider*> out, QueryTriggers triggers) {
+    if (scratchIds_.size() < out.size()) {
+        scratchIds_.resize(out.size());
+    }
+    const std::span<ColliderId> ids(scratchIds_.data(), out.size());
+    const size_t found = world_.overlapSphere(center, radius, layerMask, ids, triggers);
+    for (size_t i = 0; i < std::min(found, out.size()); ++i) {
+        out[i] = colliderComponent(ids[i]);
+    }
+    return found;
+}
+
+bool PhysicsSystem::checkSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
+                                QueryTriggers triggers) const {
+    return world_.checkSphere(center, radius, layerMask, triggers);
+}
+
+} // namespace engine

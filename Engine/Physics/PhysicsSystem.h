@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Engine/Core/System.h"
+#include "Engine/Physics/PhysicsWorld.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+class BoxCollider;
+class Rigidbody;
+
+struct ColliderHit {
+    BoxCollider* collider = nullptr;
+    float distance = 0.0f;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+};
+
+// The runtime's physics: owns the PhysicsWorld that BoxCollider and Rigidbody components
+// register into, and runs it in the runtime's fixed steps. Reached with
+// runtime.system<PhysicsSystem>() (or the Physics facade).
+//
+// Each fixed step, after every component's fixedUpdate: bodies and colliders take their
+// objects' transforms and layers, the world steps, moved non-kinematic bodies write their
+// poses back, and the step's contacts and triggers are dispatched. Each side's callbacks go
+// to the enabled components of the collider's object and, when the collider sits on a child
+// of its rigid body, to those of the body's object too.
+class PhysicsSystem : public System {
+public:
+    // Read-only: colliders and bodies enter the world only through their components, whose
+    // addresses the world carries as user data.
+    const PhysicsWorld& world() const { return world_; }
+    LayerMatrix& layerMatrix() { return world_.layerMatrix(); }
+    void setGravity(const glm::vec3& gravity) { world_.setGravity(gravity); }
+
+    void fixedStep(Runtime& runtime, float fixedDeltaTime) override;
+    // Before systems that read physics state in their own fixed step.
+    int order() const override { return -100; }
+
+    // Hands the current transforms and layers of every body and collider to the world now
+    // rather than at the next step, for queries that must see moves made since.
+    void syncTransforms();
+
+    // Queries in the world's terms, answering with components. They see the poses and
+    // layers of the last step (or syncTransforms call). `direction` need not be unit length;
+    // see PhysicsWorld for the rules.
+    std::optional<ColliderHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                       std::uint32_t layerMask = ~std::uint32_t{0},
+                                       QueryTriggers triggers = QueryTriggers::Ignore) const;
+    // Writes up to out.size() colliders and returns how many touch the sphere in all.
+    size_t overlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
+                         std::span<BoxCollider*> out, QueryTriggers triggers = QueryTriggers::Ignore);
+    bool checkSphere(const glm::vec3& center, float radius, std::uint32_t layerMask = ~std::uint32_t{0},
+                     QueryTriggers triggers = QueryTriggers::Ignore) const;
+
+    // The component behind a world id, or nullptr.
+    BoxCollider* colliderComponent(ColliderId id) const;
+
+private:
+    friend class BoxCollider;
+    friend class Rigidbody;
+
+    void registerCollider(BoxCollider& collider);
+    void unregisterCollider(BoxCollider& collider);
+    void registerBody(Rigidbody& body);
+    void unregisterBody(Rigidbody& body);
+    void attachToBody(BoxCollider& collider);
+
+    void syncToWorld();
+    void syncFromWorld();
+    // Delivers the queued events; events queued meanwhile (a callback disabling a collider)
+    // are delivered in the same call.
+    void dispatchEvents();
+    void deliver(const PhysicsEvent& event);
+
+    PhysicsWorld world_;
+    std::vector<BoxCollider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<PhysicsEvent> dispatching_;
+    std::vector<ColliderId> scratchIds_;
+    bool inDispatch_ = false;
+};
+
+} // namespace engine

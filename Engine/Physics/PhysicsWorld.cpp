@@ -1,0 +1,872 @@
+#include "Engine/Physics/PhysicsWorld.h"
+
+#include "Engine/Core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+// Colliders with a bounding radius above this are kept out of the query order.
+constexpr float kLargeProxyRadius = 12.0f;
+
+constexpr std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
+    return (std::uint64_t{a} << 32) | b;
+}
+
+void warnStale(const char* operation, const char* kind) {
+    Log::warning(std::string("PhysicsWorld::") + operation + ": stale or null " + kind + " id; ignored");
+}
+
+bool isPositiveFinite(float v) {
+    return v > 0.0f && std::isfinite(v);
+}
+bool isNonNegativeFinite(float v) {
+    return v >= 0.0f && std::isfinite(v);
+}
+
+glm::quat normalizedOrIdentity(const glm::quat& q, const char* operation) {
+    const float length = glm::length(q);
+    if (!(length > 1e-6f) || !std::isfinite(length)) {
+        Log::warning(std::string("PhysicsWorld::") + operation +
+                     ": rotation is not a valid quaternion; using none");
+        return {1.0f, 0.0f, 0.0f, 0.0f};
+    }
+    return q / length;
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : settings_(settings) {
+    if (!isPositiveFinite(settings_.fixedStep)) {
+        Log::warning("PhysicsWorld: fixed step must be positive; using 0.02 s");
+        settings_.fixedStep = 0.02f;
+    }
+    if (!isNonNegativeFinite(settings_.contactOffset)) {
+        Log::warning("PhysicsWorld: contact offset must not be negative; using 0.01");
+        settings_.contactOffset = 0.01f;
+    }
+}
+
+void PhysicsWorld::setFixedStep(float seconds) {
+    if (!isPositiveFinite(seconds)) {
+        Log::warning("PhysicsWorld::setFixedStep: the step must be a positive number of seconds; keeping " +
+                     std::to_string(settings_.fixedStep));
+        return;
+    }
+    settings_.fixedStep = seconds;
+}
+
+// --- slots -------------------------------------------------------------------------------
+
+PhysicsWorld::BodySlot* PhysicsWorld::liveBody(BodyId id, const char* operation) {
+    if (id.generation != 0 && id.index < bodies_.size()) {
+        BodySlot& slot = bodies_[id.index];
+        if (slot.alive && slot.generation == id.generation) {
+            return &slot;
+        }
+    }
+    warnStale(operation, "body");
+    return nullptr;
+}
+
+const PhysicsWorld::BodySlot* PhysicsWorld::liveBody(BodyId id) const {
+    if (id.generation != 0 && id.index < bodies_.size()) {
+        const BodySlot& slot = bodies_[id.index];
+        if (slot.alive && slot.generation == id.generation) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+PhysicsWorld::ColliderSlot* PhysicsWorld::liveCollider(ColliderId id, const char* operation) {
+    if (id.generation != 0 && id.index < colliders_.size()) {
+        ColliderSlot& slot = colliders_[id.index];
+        if (slot.alive && slot.generation == id.generation) {
+            return &slot;
+        }
+    }
+    warnStale(operation, "collider");
+    return nullptr;
+}
+
+const PhysicsWorld::ColliderSlot* PhysicsWorld::liveCollider(ColliderId id) const {
+    if (id.generation != 0 && id.index < colliders_.size()) {
+        const ColliderSlot& slot = colliders_[id.index];
+        if (slot.alive && slot.generation == id.generation) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+bool PhysicsWorld::isValid(BodyId id) const {
+    return liveBody(id) != nullptr;
+}
+bool PhysicsWorld::isValid(ColliderId id) const {
+    return liveCollider(id) != nullptr;
+}
+
+const BodyDesc* PhysicsWorld::body(BodyId id) const {
+    const BodySlot* slot = liveBody(id);
+    return slot ? &slot->state : nullptr;
+}
+
+const ColliderDesc* PhysicsWorld::collider(ColliderId id) const {
+    const ColliderSlot* slot = liveCollider(id);
+    return slot ? &slot->desc : nullptr;
+}
+
+const Obb* PhysicsWorld::colliderBox(ColliderId id) const {
+    const ColliderSlot* slot = liveCollider(id);
+    return slot ? &slot->box : nullptr;
+}
+
+// --- bodies ------------------------------------------------------------------------------
+
+BodyId PhysicsWorld::addBody(const BodyDesc& desc) {
+    std::uint32_t index;
+    if (!freeBodies_.empty()) {
+        index = freeBodies_.back();
+        freeBodies_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(bodies_.size());
+        bodies_.emplace_back();
+    }
+    BodySlot& slot = bodies_[index];
+    slot.generation += 1;
+    slot.alive = true;
+    slot.state = desc;
+    slot.state.rotation = normalizedOrIdentity(desc.rotation, "addBody");
+    if (!isPositiveFinite(desc.mass)) {
+        Log::warning("PhysicsWorld::addBody: mass must be positive; using 1");
+        slot.state.mass = 1.0f;
+    }
+    if (!isNonNegativeFinite(desc.drag)) {
+        Log::warning("PhysicsWorld::addBody: drag must not be negative; using 0");
+        slot.state.drag = 0.0f;
+    }
+    if (!isNonNegativeFinite(desc.angularDrag)) {
+        Log::warning("PhysicsWorld::addBody: angular drag must not be negative; using 0.05");
+        slot.state.angularDrag = 0.05f;
+    }
+    slot.inverseMass = 1.0f / slot.state.mass;
+    slot.force = glm::vec3(0.0f);
+    slot.colliders.clear();
+    ++bodyCount_;
+    return {index, slot.generation};
+}
+
+bool PhysicsWorld::removeBody(BodyId id) {
+    BodySlot* slot = liveBody(id, "removeBody");
+    if (!slot) {
+        return false;
+    }
+    for (std::uint32_t c : slot->colliders) {
+        colliders_[c].body = kNoBody;
+        colliders_[c].desc.body = {};
+    }
+    slot->colliders.clear();
+    slot->alive = false;
+    freeBodies_.push_back(id.index);
+    --bodyCount_;
+    return true;
+}
+
+bool PhysicsWorld::setBodyPose(BodyId id, const glm::vec3& position, const glm::quat& rotation) {
+    BodySlot* slot = liveBody(id, "setBodyPose");
+    if (!slot) {
+        return false;
+    }
+    slot->state.position = position;
+    slot->state.rotation = normalizedOrIdentity(rotation, "setBodyPose");
+    followBody(*slot);
+    return true;
+}
+
+bool PhysicsWorld::setMass(BodyId id, float mass) {
+    BodySlot* slot = liveBody(id, "setMass");
+    if (!slot) {
+        return false;
+    }
+    if (!isPositiveFinite(mass)) {
+        Log::warning("PhysicsWorld::setMass: mass must be positive; keeping " +
+                     std::to_string(slot->state.mass));
+        return false;
+    }
+    slot->state.mass = mass;
+    slot->inverseMass = 1.0f / mass;
+    return true;
+}
+
+bool PhysicsWorld::setUseGravity(BodyId id, bool useGravity) {
+    BodySlot* slot = liveBody(id, "setUseGravity");
+    if (!slot) {
+        return false;
+    }
+    slot->state.useGravity = useGravity;
+    return true;
+}
+
+bool PhysicsWorld::setKinematic(BodyId id, bool isKinematic) {
+    BodySlot* slot = liveBody(id, "setKinematic");
+    if (!slot) {
+        return false;
+    }
+    slot->state.isKinematic = isKinematic;
+    slot->force = glm::vec3(0.0f);
+    return true;
+}
+
+bool PhysicsWorld::setVelocity(BodyId id, const glm::vec3& velocity) {
+    BodySlot* slot = liveBody(id, "setVelocity");
+    if (!slot) {
+        return false;
+    }
+    slot->state.velocity = velocity;
+    return true;
+}
+
+bool PhysicsWorld::setAngularVelocity(BodyId id, const glm::vec3& angularVelocity) {
+    BodySlot* slot = liveBody(id, "setAngularVelocity");
+    if (!slot) {
+        return false;
+    }
+    slot->state.angularVelocity = angularVelocity;
+    return true;
+}
+
+bool PhysicsWorld::setConstraints(BodyId id, Constraints constraints) {
+    BodySlot* slot = liveBody(id, "setConstraints");
+    if (!slot) {
+        return false;
+    }
+    slot->state.constraints = constraints;
+    return true;
+}
+
+bool PhysicsWorld::setDrag(BodyId id, float drag) {
+    BodySlot* slot = liveBody(id, "setDrag");
+    if (!slot) {
+        return false;
+    }
+    if (!isNonNegativeFinite(drag)) {
+        Log::warning("PhysicsWorld::setDrag: drag must not be negative; keeping " +
+                     std::to_string(slot->state.drag));
+        return false;
+    }
+    slot->state.drag = drag;
+    return true;
+}
+
+bool PhysicsWorld::setAngularDrag(BodyId id, float angularDrag) {
+    BodySlot* slot = liveBody(id, "setAngularDrag");
+    if (!slot) {
+        return false;
+    }
+    if (!isNonNegativeFinite(angularDrag)) {
+        Log::warning("PhysicsWorld::setAngularDrag: angular drag must not be negative; keeping " +
+                     std::to_string(slot->state.angularDrag));
+        return false;
+    }
+    slot->state.angularDrag = angularDrag;
+    return true;
+}
+
+bool PhysicsWorld::addForce(BodyId id, const glm::vec3& force, ForceMode mode) {
+    BodySlot* slot = liveBody(id, "addForce");
+    if (!slot) {
+        return false;
+    }
+    if (slot->state.isKinematic) {
+        return true;
+    }
+    switch (mode) {
+    case ForceMode::Force:
+        slot->force += force;
+        break;
+    case ForceMode::Impulse:
+        slot->state.velocity += force * slot->inverseMass;
+        break;
+    case ForceMode::VelocityChange:
+        slot->state.velocity += force;
+        break;
+    }
+    return true;
+}
+
+// --- colliders ---------------------------------------------------------------------------
+
+ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc) {
+    std::uint32_t index;
+    if (!freeColliders_.empty()) {
+        index = freeColliders_.back();
+        freeColliders_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(colliders_.size());
+        colliders_.emplace_back();
+        queryProxies_.emplace_back();
+    }
+    ColliderSlot& slot = colliders_[index];
+    slot.generation += 1;
+    slot.alive = true;
+    slot.desc = desc;
+    slot.desc.pose.rotation = normalizedOrIdentity(desc.pose.rotation, "addCollider");
+    slot.desc.body = {};
+    slot.body = kNoBody;
+    if (!LayerMatrix::isValidLayer(desc.layer)) {
+        Log::warning("PhysicsWorld::addCollider: layer " + std::to_string(desc.layer) +
+                     " is outside 0..31; using layer 0");
+        slot.desc.layer = 0;
+    }
+    ++colliderCount_;
+    refreshBox(slot);
+    if (!desc.body.isNull() && liveBody(desc.body, "addCollider")) {
+        attach(index, static_cast<std::int32_t>(desc.body.index));
+    }
+    return {index, slot.generation};
+}
+
+bool PhysicsWorld::removeCollider(ColliderId id) {
+    ColliderSlot* slot = liveCollider(id, "removeCollider");
+    if (!slot) {
+        return false;
+    }
+    // Exits are reported now, while the id still names this collider for the owner.
+    size_t kept = 0;
+    for (size_t i = 0; i < previous_.size(); ++i) {
+        const Pair& pair = previous_[i];
+        if (pair.a == id.index || pair.b == id.index) {
+            emit(pair, pair.trigger, 2);
+        } else {
+            previous_[kept++] = pair;
+        }
+    }
+    previous_.resize(kept);
+    detach(id.index);
+    broadPhase_.erase(id.index);
+    slot->alive = false;
+    syncQueryProxy(*slot);
+    freeColliders_.push_back(id.index);
+    --colliderCount_;
+    return true;
+}
+
+bool PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
+    ColliderSlot* slot = liveCollider(id, "setColliderPose");
+    if (!slot) {
+        return false;
+    }
+    slot->desc.pose = pose;
+    slot->desc.pose.rotation = normalizedOrIdentity(pose.rotation, "setColliderPose");
+    if (slot->body != kNoBody) {
+        const BodyDesc& b = bodies_[static_cast<size_t>(slot->body)].state;
+        const glm::quat inverse = glm::conjugate(b.rotation);
+        slot->bodyLocalPosition = inverse * (slot->desc.pose.position - b.position);
+        slot->bodyLocalRotation = inverse * slot->desc.pose.rotation;
+    }
+    refreshBox(*slot);
+    return true;
+}
+
+bool PhysicsWorld::setCenter(ColliderId id, const glm::vec3& center) {
+    ColliderSlot* slot = liveCollider(id, "setCenter");
+    if (!slot) {
+        return false;
+    }
+    slot->desc.center = center;
+    refreshBox(*slot);
+    return true;
+}
+
+bool PhysicsWorld::setSize(ColliderId id, const glm::vec3& size) {
+    ColliderSlot* slot = liveCollider(id, "setSize");
+    if (!slot) {
+        return false;
+    }
+    slot->desc.size = size;
+    refreshBox(*slot);
+    return true;
+}
+
+bool PhysicsWorld::setTrigger(ColliderId id, bool isTrigger) {
+    ColliderSlot* slot = liveCollider(id, "setTrigger");
+    if (!slot) {
+        return false;
+    }
+    slot->desc.isTrigger = isTrigger;
+    syncQueryProxy(*slot);
+    return true;
+}
+
+bool PhysicsWorld::setEnabled(ColliderId id, bool enabled) {
+    ColliderSlot* slot = liveCollider(id, "setEnabled");
+    if (!slot) {
+        return false;
+    }
+    slot->desc.enabled = enabled;
+    syncQueryProxy(*slot);
+    return true;
+}
+
+bool PhysicsWorld::setLayer(ColliderId id, int layer) {
+    ColliderSlot* slot = liveCollider(id, "setLayer");
+    if (!slot) {
+        return false;
+    }
+    if (!LayerMatrix::isValidLayer(layer)) {
+        Log::warning("PhysicsWorld::setLayer: layer " + std::to_string(layer) +
+                     " is outside 0..31; keeping " + std::to_string(slot->desc.layer));
+        return false;
+    }
+    slot->desc.layer = layer;
+    syncQueryProxy(*slot);
+    return true;
+}
+
+bool PhysicsWorld::setUserData(ColliderId id, std::uint64_t userData) {
+    ColliderSlot* slot = liveCollider(id, "setUserData");
+    if (!slot) {
+        return false;
+    }
+    slot->desc.userData = userData;
+    return true;
+}
+
+bool PhysicsWorld::setBody(ColliderId id, BodyId body) {
+    ColliderSlot* slot = liveCollider(id, "setBody");
+    if (!slot) {
+        return false;
+    }
+    if (body.isNull()) {
+        detach(id.index);
+        return true;
+    }
+    if (!liveBody(body, "setBody")) {
+        return false;
+    }
+    detach(id.index);
+    attach(id.index, static_cast<std::int32_t>(body.index));
+    return true;
+}
+
+void PhysicsWorld::refreshBox(ColliderSlot& c) {
+    c.box = Obb::fromPose(c.desc.pose.position, c.desc.pose.rotation, c.desc.pose.scale, c.desc.center,
+                          c.desc.size);
+    c.bounds = c.box.bounds();
+    syncQueryProxy(c);
+}
+
+void PhysicsWorld::syncQueryProxy(const ColliderSlot& c) {
+    QueryProxy& q = queryProxies_[static_cast<size_t>(&c - colliders_.data())];
+    q.center = c.box.center;
+    q.radius = glm::length(c.box.halfExtents);
+    q.layerBit = c.alive && c.desc.enabled ? LayerMatrix::maskOf(c.desc.layer) : 0;
+    q.isTrigger = c.desc.isTrigger;
+    queryOrderDirty_ = true;
+}
+
+void PhysicsWorld::attach(std::uint32_t colliderIndex, std::int32_t bodyIndex) {
+    ColliderSlot& c = colliders_[colliderIndex];
+    BodySlot& b = bodies_[static_cast<size_t>(bodyIndex)];
+    c.body = bodyIndex;
+    c.desc.body = {static_cast<std::uint32_t>(bodyIndex), b.generation};
+    const glm::quat inverse = glm::conjugate(b.state.rotation);
+    c.bodyLocalPosition = inverse * (c.desc.pose.position - b.state.position);
+    c.bodyLocalRotation = inverse * c.desc.pose.rotation;
+    b.colliders.push_back(colliderIndex);
+}
+
+void PhysicsWorld::detach(std::uint32_t colliderIndex) {
+    ColliderSlot& c = colliders_[colliderIndex];
+    if (c.body == kNoBody) {
+        return;
+    }
+    auto& list = bodies_[static_cast<size_t>(c.body)].colliders;
+    list.erase(std::remove(list.begin(), list.end(), colliderIndex), list.end());
+    c.body = kNoBody;
+    c.desc.body = {};
+}
+
+void PhysicsWorld::followBody(const BodySlot& body) {
+    for (std::uint32_t index : body.colliders) {
+        ColliderSlot& c = colliders_[index];
+        c.desc.pose.position = body.state.position + body.state.rotation * c.bodyLocalPosition;
+        c.desc.pose.rotation = glm::normalize(body.state.rotation * c.bodyLocalRotation);
+        refreshBox(c);
+    }
+}
+
+void PhysicsWorld::moveBody(BodySlot& body, const glm::vec3& delta) {
+    body.state.position += delta;
+    for (std::uint32_t index : body.colliders) {
+        ColliderSlot& c = colliders_[index];
+        c.desc.pose.position += delta;
+        c.box.center += delta;
+        c.bounds.min += delta;
+        c.bounds.max += delta;
+        queryProxies_[index].center = c.box.center;
+    }
+    queryOrderDirty_ = true;
+}
+
+// --- step --------------------------------------------------------------------------------
+
+void PhysicsWorld::step() {
+    integrate(settings_.fixedStep);
+    syncBroadPhase();
+    current_.clear();
+    broadPhase_.findPairs([this](std::uint32_t i, std::uint32_t j) { evaluatePair(i, j); });
+    std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    resolvePenetrations();
+    emitEvents();
+    std::swap(previous_, current_);
+}
+
+void PhysicsWorld::integrate(float dt) {
+    for (BodySlot& b : bodies_) {
+        if (!b.alive) {
+            continue;
+        }
+        if (b.state.isKinematic) {
+            b.force = glm::vec3(0.0f);
+            continue;
+        }
+        BodyDesc& s = b.state;
+        const glm::vec3 freePosition = freePositionAxes(s.constraints);
+        const glm::vec3 freeRotation = freeRotationAxes(s.constraints);
+        glm::vec3 acceleration = b.force * b.inverseMass;
+        if (s.useGravity) {
+            acceleration += settings_.gravity;
+        }
+        s.velocity = (s.velocity + acceleration * dt) * (1.0f / (1.0f + s.drag * dt)) * freePosition;
+        s.angularVelocity = s.angularVelocity * (1.0f / (1.0f + s.angularDrag * dt)) * freeRotation;
+        b.force = glm::vec3(0.0f);
+
+        const bool moves = s.velocity != glm::vec3(0.0f);
+        const float spin = glm::length(s.angularVelocity);
+        if (moves) {
+            s.position += s.velocity * dt;
+        }
+        if (spin > 0.0f) {
+            s.rotation = glm::normalize(glm::angleAxis(spin * dt, s.angularVelocity / spin) * s.rotation);
+        }
+        if (moves || spin > 0.0f) {
+            followBody(b);
+        }
+    }
+}
+
+void PhysicsWorld::syncBroadPhase() {
+    const float margin = settings_.contactOffset;
+    for (std::uint32_t i = 0; i < colliders_.size(); ++i) {
+        const ColliderSlot& c = colliders_[i];
+        if (c.alive && c.desc.enabled) {
+            broadPhase_.set(i, c.bounds.inflated(margin));
+        } else if (broadPhase_.contains(i)) {
+            broadPhase_.erase(i);
+        }
+    }
+}
+
+glm::vec3 PhysicsWorld::bodyVelocity(std::int32_t bodyIndex) const {
+    return bodyIndex == kNoBody ? glm::vec3(0.0f) : bodies_[static_cast<size_t>(bodyIndex)].state.velocity;
+}
+
+void PhysicsWorld::evaluatePair(std::uint32_t i, std::uint32_t j) {
+    const std::uint32_t a = std::min(i, j);
+    const std::uint32_t b = std::max(i, j);
+    const ColliderSlot& ca = colliders_[a];
+    const ColliderSlot& cb = colliders_[b];
+    if (ca.body == kNoBody && cb.body == kNoBody) {
+        return;
+    }
+    if (ca.body == cb.body) {
+        return;
+    }
+    if (!layers_.collides(ca.desc.layer, cb.desc.layer)) {
+        return;
+    }
+    const bool trigger = ca.desc.isTrigger || cb.desc.isTrigger;
+    const ObbContact contact = testObbObb(ca.box, cb.box, trigger ? 0.0f : settings_.contactOffset);
+    if (!contact.overlapping) {
+        return;
+    }
+    Pair pair;
+    pair.key = pairKey(a, b);
+    pair.a = a;
+    pair.b = b;
+    pair.trigger = trigger;
+    // Trigger callbacks name only the other collider, so their pairs skip the point.
+    pair.point = trigger ? glm::vec3(0.0f) : contactPoint(ca.box, cb.box, contact);
+    pair.normal = contact.normal;
+    pair.relativeVelocity = bodyVelocity(ca.body) - bodyVelocity(cb.body);
+    pair.depth = contact.depth;
+    current_.push_back(pair);
+}
+
+void PhysicsWorld::resolvePenetrations() {
+    // How readily a body gives way along `direction`: its inverse mass, or 0 when it is
+    // static, kinematic or frozen on every axis that has a share of the direction.
+    auto mobility = [this](std::int32_t index, const glm::vec3& direction) {
+        if (index == kNoBody) {
+            return 0.0f;
+        }
+        const BodySlot& body = bodies_[static_cast<size_t>(index)];
+        if (body.state.isKinematic) {
+            return 0.0f;
+        }
+        const glm::vec3 free = direction * freePositionAxes(body.state.constraints);
+        return glm::dot(free, free) > 1e-8f ? body.inverseMass : 0.0f;
+    };
+    auto push = [this](std::int32_t index, const glm::vec3& normal, float distance) {
+        BodySlot& body = bodies_[static_cast<size_t>(index)];
+        const glm::vec3 free = freePositionAxes(body.state.constraints);
+        moveBody(body, normal * distance * free);
+        // Drop the velocity heading into the contact, along the normal as the free axes see it.
+        glm::vec3 along = normal * free;
+        along /= glm::length(along);
+        const float approach = glm::dot(body.state.velocity, along);
+        if (approach < 0.0f) {
+            body.state.velocity = (body.state.velocity - approach * along) * free;
+        }
+    };
+
+    for (const Pair& pair : current_) {
+        if (pair.trigger) {
+            continue;
+        }
+        const ColliderSlot& ca = colliders_[pair.a];
+        const ColliderSlot& cb = colliders_[pair.b];
+        if (mobility(ca.body, pair.normal) == 0.0f && mobility(cb.body, pair.normal) == 0.0f) {
+            continue;
+        }
+        // Earlier pushes of this step may have moved either box.
+        const ObbContact contact = testObbObb(ca.box, cb.box, 0.0f);
+        if (!contact.overlapping || contact.depth <= 0.0f) {
+            continue;
+        }
+        const float wa = mobility(ca.body, contact.normal);
+        const float wb = mobility(cb.body, contact.normal);
+        if (wa + wb <= 0.0f) {
+            continue;
+        }
+        if (wa > 0.0f) {
+            push(ca.body, contact.normal, contact.depth * wa / (wa + wb));
+        }
+        if (wb > 0.0f) {
+            push(cb.body, -contact.normal, contact.depth * wb / (wa + wb));
+        }
+    }
+}
+
+void PhysicsWorld::emit(const Pair& pair, bool trigger, int phase) {
+    static constexpr PhysicsEventKind kCollision[] = {
+        PhysicsEventKind::CollisionEnter, PhysicsEventKind::CollisionStay, PhysicsEventKind::CollisionExit};
+    static constexpr PhysicsEventKind kTrigger[] = {
+        PhysicsEventKind::TriggerEnter, PhysicsEventKind::TriggerStay, PhysicsEventKind::TriggerExit};
+    const ColliderSlot& ca = colliders_[pair.a];
+    const ColliderSlot& cb = colliders_[pair.b];
+    PhysicsEvent event;
+    event.kind = trigger ? kTrigger[phase] : kCollision[phase];
+    event.point = pair.point;
+    event.depth = pair.depth;
+
+    event.self = {pair.a, ca.generation};
+    event.other = {pair.b, cb.generation};
+    event.selfUserData = ca.desc.userData;
+    event.otherUserData = cb.desc.userData;
+    event.selfBody = ca.desc.body;
+    event.otherBody = cb.desc.body;
+    event.normal = pair.normal;
+    event.relativeVelocity = pair.relativeVelocity;
+    events_.push_back(event);
+
+    std::swap(event.self, event.other);
+    std::swap(event.selfUserData, event.otherUserData);
+    std::swap(event.selfBody, event.otherBody);
+    event.normal = -pair.normal;
+    event.relativeVelocity = -pair.relativeVelocity;
+    events_.push_back(event);
+}
+
+void PhysicsWorld::emitEvents() {
+    // Both lists are sorted by key: a merge tells new, continuing and ended pairs apart.
+    size_t p = 0;
+    size_t c = 0;
+    while (p < previous_.size() || c < current_.size()) {
+        if (c == current_.size() || (p < previous_.size() && previous_[p].key < current_[c].key)) {
+            emit(previous_[p], previous_[p].trigger, 2);
+            ++p;
+        } else if (p == previous_.size() || current_[c].key < previous_[p].key) {
+            emit(current_[c], current_[c].trigger, 0);
+            ++c;
+        } else {
+            if (previous_[p].trigger == current_[c].trigger) {
+                emit(current_[c], current_[c].trigger, 1);
+            } else {
+                emit(previous_[p], previous_[p].trigger, 2);
+                emit(current_[c], current_[c].trigger, 0);
+            }
+            ++p;
+            ++c;
+        }
+    }
+}
+
+// --- queries -----------------------------------------------------------------------------
+
+bool PhysicsWorld::passesQueryFilter(const QueryProxy& q, std::uint32_t layerMask, QueryTriggers triggers) {
+    return (layerMask & q.layerBit) != 0 && (!q.isTrigger || triggers == QueryTriggers::Collide);
+}
+
+void PhysicsWorld::refreshQueryOrder() const {
+    if (!queryOrderDirty_) {
+        return;
+    }
+    queryOrderDirty_ = false;
+    glm::vec3 lo(std::numeric_limits<float>::infinity());
+    glm::vec3 hi(-std::numeric_limits<float>::infinity());
+    for (const QueryProxy& q : queryProxies_) {
+        if (q.layerBit != 0) {
+            lo = glm::min(lo, q.center);
+            hi = glm::max(hi, q.center);
+        }
+    }
+    const glm::vec3 spread = hi - lo;
+    queryAxis_ = spread.x > spread.z ? (spread.x > spread.y ? 0 : 1) : (spread.z >= spread.y ? 2 : 1);
+    queryOrder_.clear();
+    largeProxies_.clear();
+    queryReach_ = 0.0f;
+    for (std::uint32_t i = 0; i < queryProxies_.size(); ++i) {
+        const QueryProxy& q = queryProxies_[i];
+        if (q.layerBit == 0) {
+            continue;
+        }
+        if (q.radius > kLargeProxyRadius) {
+            largeProxies_.push_back(i);
+        } else {
+            queryOrder_.push_back({q.center[queryAxis_], i});
+            queryReach_ = std::max(queryReach_, q.radius);
+        }
+    }
+    std::sort(queryOrder_.begin(), queryOrder_.end(), [](const OrderedProxy& a, const OrderedProxy& b) {
+        return a.key < b.key || (a.key == b.key && a.index < b.index);
+    });
+}
+
+template <class F> void PhysicsWorld::forEachQueryCandidate(float lo, float hi, F&& visit) const {
+    refreshQueryOrder();
+    for (std::uint32_t index : largeProxies_) {
+        if (!visit(index)) {
+            return;
+        }
+    }
+    const float from = lo - queryReach_;
+    const float to = hi + queryReach_;
+    auto it = std::lower_bound(queryOrder_.begin(), queryOrder_.end(), from,
+                               [](const OrderedProxy& p, float key) { return p.key < key; });
+    for (; it != queryOrder_.end() && it->key <= to; ++it) {
+        if (!visit(it->index)) {
+            return;
+        }
+    }
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, std::uint32_t layerMask,
+                                                QueryTriggers triggers) const {
+    if (!(maxDistance >= 0.0f)) {
+        return std::nullopt;
+    }
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f) || !std::isfinite(length)) {
+        Log::warning("PhysicsWorld::raycast: the direction has no length; nothing hit");
+        return std::nullopt;
+    }
+    const glm::vec3 dir = direction / length;
+    refreshQueryOrder();
+    const int axis = queryAxis_;
+    float lo = origin[axis];
+    float hi = origin[axis];
+    if (std::isfinite(maxDistance)) {
+        const float end = origin[axis] + dir[axis] * maxDistance;
+        lo = std::min(lo, end);
+        hi = std::max(hi, end);
+    } else if (dir[axis] > 0.0f) {
+        hi = std::numeric_limits<float>::infinity();
+    } else if (dir[axis] < 0.0f) {
+        lo = -std::numeric_limits<float>::infinity();
+    }
+
+    std::optional<RaycastHit> best;
+    float bestDistance = maxDistance;
+    forEachQueryCandidate(lo, hi, [&](std::uint32_t i) {
+        const QueryProxy& q = queryProxies_[i];
+        if (!passesQueryFilter(q, layerMask, triggers)) {
+            return true;
+        }
+        // Bounding sphere against the segment first; most boxes are far from a short ray.
+        const glm::vec3 toCenter = q.center - origin;
+        const float along = std::min(std::max(glm::dot(toCenter, dir), 0.0f), bestDistance);
+        const glm::vec3 off = toCenter - dir * along;
+        if (glm::dot(off, off) > q.radius * q.radius) {
+            return true;
+        }
+        const ColliderSlot& c = colliders_[i];
+        const auto hit = intersectRayObb(origin, dir, bestDistance, c.box);
+        // Equal distances go to the lower index, so the answer does not depend on the order.
+        if (hit && (!best || hit->distance < bestDistance || i < best->collider.index)) {
+            best = RaycastHit{{i, c.generation}, c.desc.userData, hit->distance, hit->point, hit->normal};
+            bestDistance = hit->distance;
+        }
+        return true;
+    });
+    return best;
+}
+
+size_t PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
+                                   std::span<ColliderId> out, QueryTriggers triggers) const {
+    size_t found = 0;
+    if (!(radius >= 0.0f)) {
+        return found;
+    }
+    refreshQueryOrder();
+    forEachQueryCandidate(center[queryAxis_] - radius, center[queryAxis_] + radius, [&](std::uint32_t i) {
+        const QueryProxy& q = queryProxies_[i];
+        if (passesQueryFilter(q, layerMask, triggers) &&
+            glm::length(q.center - center) <= radius + q.radius &&
+            sphereOverlapsObb(center, radius, colliders_[i].box)) {
+            if (found < out.size()) {
+                out[found] = {i, colliders_[i].generation};
+            }
+            ++found;
+        }
+        return true;
+    });
+    return found;
+}
+
+bool PhysicsWorld::checkSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
+                               QueryTriggers triggers) const {
+    bool any = false;
+    if (!(radius >= 0.0f)) {
+        return any;
+    }
+    refreshQueryOrder();
+    forEachQueryCandidate(center[queryAxis_] - radius, center[queryAxis_] + radius, [&](std::uint32_t i) {
+        const QueryProxy& q = queryProxies_[i];
+        any = passesQueryFilter(q, layerMask, triggers) &&
+              glm::length(q.center - center) <= radius + q.radius &&
+              sphereOverlapsObb(center, radius, colliders_[i].box);
+        return !any;
+    });
+    return any;
+}
+
+} // namespace engine

@@ -1,0 +1,214 @@
+#pragma once
+
+#include "Engine/Physics/Geometry.h"
+#include "Engine/Physics/LayerMatrix.h"
+#include "Engine/Physics/PhysicsTypes.h"
+#include "Engine/Physics/SweepAndPrune.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+// Box colliders and rigid bodies on plain data, stepped at a fixed rate.
+//
+// A step integrates the non-kinematic bodies, finds overlapping pairs (sweep and prune, then
+// the separating axis test), pushes bodies out of solid colliders along their free axes and
+// reports what began, went on and ended since the previous step as events, which the owner
+// reads with events() and clears with clearEvents().
+//
+// Pair rules:
+// - Colliders of the same body never interact; two colliders interact only when the layer
+//   matrix lets their layers interact and both are enabled.
+// - Two solid colliders give collision events when at least one of them has a rigid body
+//   (kinematic or not). They count as in contact while closer than the contact offset.
+// - A pair with a trigger gives trigger events when at least one of the two has a rigid body
+//   (the trigger's own or the other's, kinematic or not); triggers need an actual overlap
+//   (touching counts). Triggers never push.
+// - Disabling a collider, moving it to a layer that no longer interacts, or switching it
+//   between solid and trigger ends its pairs with exit events at the next step (a switch
+//   then enters the pair of the new kind). Removing a collider queues the exit events of its
+//   pairs at once, while its id and user data still mean something to the owner.
+// - A non-kinematic body overlapping a solid collider is moved along the penetration normal
+//   by the penetration depth, projected on its free position axes; nothing moves when all of
+//   them are frozen. Two movable bodies share the push in proportion to their inverse
+//   masses. A pushed body loses the part of its velocity heading into the contact.
+//
+// Every change that names a stale or null id logs a warning and does nothing; getters
+// answer nullptr quietly. After the first steps have sized its buffers, neither step() nor the queries
+// allocate.
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(const PhysicsSettings& settings = {});
+
+    const PhysicsSettings& settings() const { return settings_; }
+    void setGravity(const glm::vec3& gravity) { settings_.gravity = gravity; }
+    // Seconds per step; must be positive.
+    void setFixedStep(float seconds);
+    LayerMatrix& layerMatrix() { return layers_; }
+    const LayerMatrix& layerMatrix() const { return layers_; }
+
+    // Rigid bodies. body() shows the current state (pose and velocities change as the
+    // world steps); it stays valid until the next add or remove.
+    BodyId addBody(const BodyDesc& desc);
+    // Colliders of a removed body become static colliders where they stand.
+    bool removeBody(BodyId id);
+    bool isValid(BodyId id) const;
+    const BodyDesc* body(BodyId id) const;
+    // Teleports the body; its colliders follow.
+    bool setBodyPose(BodyId id, const glm::vec3& position, const glm::quat& rotation);
+    bool setMass(BodyId id, float mass);
+    bool setUseGravity(BodyId id, bool useGravity);
+    bool setKinematic(BodyId id, bool isKinematic);
+    bool setVelocity(BodyId id, const glm::vec3& velocity);
+    bool setAngularVelocity(BodyId id, const glm::vec3& angularVelocity);
+    bool setConstraints(BodyId id, Constraints constraints);
+    bool setDrag(BodyId id, float drag);
+    bool setAngularDrag(BodyId id, float angularDrag);
+    // Ignored (returns true) for kinematic bodies, which only their owner moves.
+    bool addForce(BodyId id, const glm::vec3& force, ForceMode mode = ForceMode::Force);
+
+    // Colliders. collider() shows the current description (the pose of a collider on a body
+    // follows the body); colliderBox() its world box. Both stay valid until the next add or
+    // remove.
+    ColliderId addCollider(const ColliderDesc& desc);
+    bool removeCollider(ColliderId id);
+    bool isValid(ColliderId id) const;
+    const ColliderDesc* collider(ColliderId id) const;
+    const Obb* colliderBox(ColliderId id) const;
+    // World pose of the collider's object. For a collider on a body this also fixes where
+    // the collider sits on the body, so set the body's pose first.
+    bool setColliderPose(ColliderId id, const Pose& pose);
+    bool setCenter(ColliderId id, const glm::vec3& center);
+    bool setSize(ColliderId id, const glm::vec3& size);
+    bool setTrigger(ColliderId id, bool isTrigger);
+    bool setEnabled(ColliderId id, bool enabled);
+    bool setLayer(ColliderId id, int layer);
+    bool setUserData(ColliderId id, std::uint64_t userData);
+    // Attaches the collider to a body (keeping its world pose), or detaches it with a null id.
+    bool setBody(ColliderId id, BodyId body);
+
+    size_t bodyCount() const { return bodyCount_; }
+    size_t colliderCount() const { return colliderCount_; }
+
+    // One fixed step of settings().fixedStep seconds.
+    void step();
+
+    // Events of the steps (and removals) since the last clearEvents(), in order.
+    std::span<const PhysicsEvent> events() const { return events_; }
+    void clearEvents() { events_.clear(); }
+
+    // Queries against the current poses (also between steps). `direction` need not be unit
+    // length. A ray that starts inside a box does not report that box. Disabled colliders
+    // are never reported; triggers only with QueryTriggers::Collide.
+    std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                      std::uint32_t layerMask = ~std::uint32_t{0},
+                                      QueryTriggers triggers = QueryTriggers::Ignore) const;
+    // Writes the colliders touching the sphere into `out` (as many as fit, in a fixed but
+    // unspecified order) and returns how many there are in all, which may exceed out.size().
+    size_t overlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
+                         std::span<ColliderId> out, QueryTriggers triggers = QueryTriggers::Ignore) const;
+    bool checkSphere(const glm::vec3& center, float radius, std::uint32_t layerMask = ~std::uint32_t{0},
+                     QueryTriggers triggers = QueryTriggers::Ignore) const;
+
+private:
+    static constexpr std::int32_t kNoBody = -1;
+
+    struct BodySlot {
+        std::uint32_t generation = 0;
+        bool alive = false;
+        BodyDesc state;
+        float inverseMass = 1.0f;
+        glm::vec3 force{0.0f}; // accumulated ForceMode::Force for the next step
+        std::vector<std::uint32_t> colliders;
+    };
+
+    struct ColliderSlot {
+        std::uint32_t generation = 0;
+        bool alive = false;
+        ColliderDesc desc;
+        std::int32_t body = kNoBody;
+        // Placement relative to the body, kept so the collider follows the body's moves.
+        glm::vec3 bodyLocalPosition{0.0f};
+        glm::quat bodyLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Obb box;
+        Aabb bounds;
+    };
+
+    // What queries test first, packed so a query's scan over all colliders stays cheap.
+    // layerBit is 0 for a removed or disabled collider, so no mask matches it.
+    struct QueryProxy {
+        glm::vec3 center{0.0f};
+        float radius = 0.0f;
+        std::uint32_t layerBit = 0;
+        bool isTrigger = false;
+    };
+
+    struct Pair {
+        std::uint64_t key = 0;
+        std::uint32_t a = 0; // lower collider index
+        std::uint32_t b = 0;
+        bool trigger = false;
+        glm::vec3 point{0.0f};
+        glm::vec3 normal{0.0f};           // from b towards a
+        glm::vec3 relativeVelocity{0.0f}; // a's minus b's
+        float depth = 0.0f;
+    };
+
+    BodySlot* liveBody(BodyId id, const char* operation);
+    const BodySlot* liveBody(BodyId id) const;
+    ColliderSlot* liveCollider(ColliderId id, const char* operation);
+    const ColliderSlot* liveCollider(ColliderId id) const;
+
+    void refreshBox(ColliderSlot& c);
+    void syncQueryProxy(const ColliderSlot& c);
+    void attach(std::uint32_t colliderIndex, std::int32_t bodyIndex);
+    void detach(std::uint32_t colliderIndex);
+    void followBody(const BodySlot& body);
+    void moveBody(BodySlot& body, const glm::vec3& delta);
+
+    void integrate(float dt);
+    void syncBroadPhase();
+    void evaluatePair(std::uint32_t i, std::uint32_t j);
+    void resolvePenetrations();
+    void emitEvents();
+    void emit(const Pair& pair, bool trigger, int phase);
+    glm::vec3 bodyVelocity(std::int32_t bodyIndex) const;
+    static bool passesQueryFilter(const QueryProxy& q, std::uint32_t layerMask, QueryTriggers triggers);
+    void refreshQueryOrder() const;
+    // Calls visit(colliderIndex) for every live collider whose bounding sphere may reach the
+    // span [lo, hi] along the query axis; stops early when visit returns false.
+    template <class F> void forEachQueryCandidate(float lo, float hi, F&& visit) const;
+
+    PhysicsSettings settings_;
+    LayerMatrix layers_;
+    std::vector<BodySlot> bodies_;
+    std::vector<std::uint32_t> freeBodies_;
+    std::vector<ColliderSlot> colliders_;
+    std::vector<std::uint32_t> freeColliders_;
+    std::vector<QueryProxy> queryProxies_; // by collider index
+
+    // Query culling: live colliders sorted by their centre along the axis on which the
+    // centres spread widest, rebuilt lazily after poses change. A query visits only those
+    // within its own span plus the largest radius among them; colliders far larger than a
+    // car stay out of the order (they would widen every query) and are always visited.
+    struct OrderedProxy {
+        float key = 0.0f;
+        std::uint32_t index = 0;
+    };
+    mutable std::vector<OrderedProxy> queryOrder_;
+    mutable std::vector<std::uint32_t> largeProxies_;
+    mutable bool queryOrderDirty_ = true;
+    mutable int queryAxis_ = 2;
+    mutable float queryReach_ = 0.0f;
+    size_t bodyCount_ = 0;
+    size_t colliderCount_ = 0;
+    SweepAndPrune broadPhase_;
+    std::vector<Pair> previous_; // pairs in touch after the last step, sorted by key
+    std::vector<Pair> current_;
+    std::vector<PhysicsEvent> events_;
+};
+
+} // namespace engine

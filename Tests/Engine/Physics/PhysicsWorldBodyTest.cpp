@@ -1,0 +1,235 @@
+#include "Engine/Core/Log.h"
+#include "Tests/Engine/Physics/PhysicsTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace engine {
+namespace {
+
+constexpr float kDt = 0.02f;
+constexpr float kPi = 3.14159265358979f;
+using PhysicsBodies = testing::PhysicsTestWorld;
+
+TEST(PhysicsBodyIntegration, GravityAcceleratesThenMoves) {
+    PhysicsWorld world;
+    const BodyId falling = world.addBody({});
+    BodyDesc floating;
+    floating.useGravity = false;
+    const BodyId still = world.addBody(floating);
+    world.step();
+    EXPECT_NEAR(world.body(falling)->velocity.y, -9.81f * kDt, 1e-6f);
+    EXPECT_NEAR(world.body(falling)->position.y, -9.81f * kDt * kDt, 1e-7f);
+    EXPECT_EQ(world.body(still)->position, glm::vec3(0.0f));
+}
+
+struct ForceCase {
+    const char* name;
+    ForceMode mode;
+    bool kinematic;
+    glm::vec3 velocityAtOnce;
+    glm::vec3 velocityAfterStep;
+    glm::vec3 velocityAfterSecondStep;
+};
+
+TEST_F(PhysicsBodies, AddForceModes) {
+    // A body of mass 2 given (10, 0, 0).
+    const ForceCase cases[] = {
+        {"force acts over one step", ForceMode::Force, false, {0, 0, 0}, {0.1f, 0, 0}, {0.1f, 0, 0}},
+        {"impulse divides by mass", ForceMode::Impulse, false, {5, 0, 0}, {5, 0, 0}, {5, 0, 0}},
+        {"velocity change ignores mass",
+         ForceMode::VelocityChange,
+         false,
+         {10, 0, 0},
+         {10, 0, 0},
+         {10, 0, 0}},
+        {"kinematic ignores forces", ForceMode::VelocityChange, true, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+        {"kinematic ignores continuous force", ForceMode::Force, true, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const ForceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        world = PhysicsWorld(weightless());
+        BodyDesc desc;
+        desc.mass = 2.0f;
+        desc.isKinematic = c.kinematic;
+        const BodyId id = world.addBody(desc);
+        EXPECT_TRUE(world.addForce(id, {10, 0, 0}, c.mode));
+        EXPECT_EQ(world.body(id)->velocity, c.velocityAtOnce);
+        world.step();
+        EXPECT_NEAR(glm::length(world.body(id)->velocity - c.velocityAfterStep), 0.0f, 1e-6f);
+        world.step();
+        EXPECT_NEAR(glm::length(world.body(id)->velocity - c.velocityAfterSecondStep), 0.0f, 1e-6f);
+    }
+}
+
+TEST_F(PhysicsBodies, FrozenPositionAxesKeepTheirValueAndZeroTheirVelocity) {
+    world.setGravity({0, -9.81f, 0});
+    BodyDesc desc;
+    desc.position = {1, 2, 3};
+    desc.velocity = {1, 1, 1};
+    desc.constraints = Constraints::FreezePositionY | Constraints::FreezePositionZ;
+    const BodyId id = world.addBody(desc);
+    for (int i = 0; i < 10; ++i) {
+        world.step();
+    }
+    EXPECT_NEAR(world.body(id)->position.x, 1.2f, 1e-5f);
+    EXPECT_EQ(world.body(id)->position.y, 2.0f);
+    EXPECT_EQ(world.body(id)->position.z, 3.0f);
+    EXPECT_EQ(world.body(id)->velocity, glm::vec3(1, 0, 0));
+}
+
+TEST_F(PhysicsBodies, DragSlowsByOneOverOnePlusDragTimesStep) {
+    BodyDesc desc;
+    desc.velocity = {0, 0, 10};
+    desc.drag = 5.0f;
+    const BodyId id = world.addBody(desc);
+    world.step();
+    EXPECT_NEAR(world.body(id)->velocity.z, 10.0f / (1.0f + 5.0f * kDt), 1e-5f);
+}
+
+TEST_F(PhysicsBodies, AngularVelocityTurnsTheBodyAndCarriesItsCollidersUnlessFrozen) {
+    for (const bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen ? "rotation about y frozen" : "free");
+        world = PhysicsWorld(weightless());
+        BodyDesc desc;
+        desc.position = {5, 0, 0};
+        desc.angularVelocity = {0, kPi / 2.0f, 0}; // a quarter turn per second
+        desc.angularDrag = 0.0f;
+        desc.constraints = frozen ? Constraints::FreezeRotationY : Constraints::None;
+        const BodyId id = world.addBody(desc);
+        ColliderDesc offset;
+        offset.pose.position = {6, 0, 0};
+        offset.body = id;
+        const ColliderId collider = world.addCollider(offset);
+        for (int i = 0; i < 50; ++i) {
+            world.step();
+        }
+        const glm::vec3 center = world.colliderBox(collider)->center;
+        if (frozen) {
+            EXPECT_NEAR(glm::length(center - glm::vec3(6, 0, 0)), 0.0f, 1e-6f);
+            EXPECT_EQ(world.body(id)->angularVelocity, glm::vec3(0.0f));
+        } else {
+            // A quarter turn about +y takes the offset (1, 0, 0) to (0, 0, -1).
+            EXPECT_NEAR(glm::length(center - glm::vec3(5, 0, -1)), 0.0f, 1e-4f);
+            EXPECT_NEAR(glm::length(world.body(id)->rotation * glm::vec3(1, 0, 0) - glm::vec3(0, 0, -1)),
+                        0.0f, 1e-4f);
+        }
+    }
+}
+
+TEST_F(PhysicsBodies, TeleportingABodyMovesItsCollidersAndSettingAColliderPoseReplacesItsPlaceOnTheBody) {
+    const Box box = addBody({0, 0, 0}, 1);
+    world.setBodyPose(box.body, {10, 0, 0}, glm::angleAxis(kPi, glm::vec3(0, 1, 0)));
+    EXPECT_NEAR(glm::length(world.colliderBox(box.collider)->center - glm::vec3(10, 0, 0)), 0.0f, 1e-5f);
+
+    world.setColliderPose(box.collider, {{10, 0, 2}, glm::quat(1, 0, 0, 0), glm::vec3(1.0f)});
+    world.setBodyPose(box.body, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    // Two units in front of the half-turned body means two units behind it once it faces +z.
+    EXPECT_NEAR(glm::length(world.colliderBox(box.collider)->center - glm::vec3(0, 0, -2)), 0.0f, 1e-5f);
+}
+
+TEST_F(PhysicsBodies, SetBodyAttachesAndDetachesKeepingTheWorldPose) {
+    const ColliderId loose = addStatic({3, 0, 0}, 1);
+    BodyDesc desc;
+    desc.velocity = {0, 1, 0};
+    const BodyId body = world.addBody(desc);
+    ASSERT_TRUE(world.setBody(loose, body));
+    EXPECT_EQ(world.collider(loose)->body, body);
+    EXPECT_EQ(world.colliderBox(loose)->center, glm::vec3(3, 0, 0));
+    world.step();
+    EXPECT_NEAR(world.colliderBox(loose)->center.y, 0.02f, 1e-6f);
+    ASSERT_TRUE(world.setBody(loose, BodyId{}));
+    world.step();
+    EXPECT_NEAR(world.colliderBox(loose)->center.y, 0.02f, 1e-6f);
+}
+
+TEST_F(PhysicsBodies, StaleIdsAreRecognisedAfterTheirSlotIsReused) {
+    LogCapture log;
+    const ColliderId first = addStatic({0, 0, 0}, 1);
+    const BodyId body = world.addBody({});
+    ASSERT_TRUE(world.removeCollider(first));
+    ASSERT_TRUE(world.removeBody(body));
+    const ColliderId second = addStatic({0, 0, 0}, 2);
+    const BodyId secondBody = world.addBody({});
+    EXPECT_EQ(second.index, first.index);
+    EXPECT_NE(second, first);
+    EXPECT_NE(secondBody, body);
+
+    EXPECT_FALSE(world.isValid(first));
+    EXPECT_TRUE(world.isValid(second));
+    EXPECT_EQ(world.collider(first), nullptr);
+    EXPECT_EQ(world.body(body), nullptr);
+    EXPECT_FALSE(world.setEnabled(first, false));
+    EXPECT_TRUE(world.collider(second)->enabled) << "a stale id must not touch the new occupant";
+    EXPECT_FALSE(world.removeCollider(first));
+    EXPECT_FALSE(world.setVelocity(body, {1, 0, 0}));
+    EXPECT_FALSE(world.addForce(BodyId{}, {1, 0, 0}));
+    EXPECT_FALSE(world.isValid(ColliderId{}));
+    EXPECT_EQ(world.colliderCount(), 1u);
+    EXPECT_EQ(world.bodyCount(), 1u);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "PhysicsWorld::setEnabled: stale or null collider id"));
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "PhysicsWorld::setVelocity: stale or null body id"));
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "PhysicsWorld::addForce: stale or null body id"));
+}
+
+struct BadInputCase {
+    const char* name;
+    std::function<bool(PhysicsWorld&, BodyId, ColliderId)> call;
+    const char* warning;
+    std::function<bool(const PhysicsWorld&, BodyId, ColliderId)> unchanged;
+};
+
+TEST_F(PhysicsBodies, BadValuesAreRefusedWithAWarningAndKeepTheOldValue) {
+    const BadInputCase cases[] = {
+        {"zero mass", [](PhysicsWorld& w, BodyId b, ColliderId) { return w.setMass(b, 0.0f); },
+         "setMass: mass must be positive; keeping 1",
+         [](const PhysicsWorld& w, BodyId b, ColliderId) { return w.body(b)->mass == 1.0f; }},
+        {"negative drag", [](PhysicsWorld& w, BodyId b, ColliderId) { return w.setDrag(b, -1.0f); },
+         "setDrag: drag must not be negative",
+         [](const PhysicsWorld& w, BodyId b, ColliderId) { return w.body(b)->drag == 0.0f; }},
+        {"negative angular drag",
+         [](PhysicsWorld& w, BodyId b, ColliderId) { return w.setAngularDrag(b, -1.0f); },
+         "setAngularDrag: angular drag must not be negative",
+         [](const PhysicsWorld& w, BodyId b, ColliderId) { return w.body(b)->angularDrag == 0.05f; }},
+        {"layer out of range", [](PhysicsWorld& w, BodyId, ColliderId c) { return w.setLayer(c, 32); },
+         "setLayer: layer 32 is outside 0..31; keeping 0",
+         [](const PhysicsWorld& w, BodyId, ColliderId c) { return w.collider(c)->layer == 0; }},
+        {"zero step",
+         [](PhysicsWorld& w, BodyId, ColliderId) {
+             w.setFixedStep(0.0f);
+             return false;
+         },
+         "setFixedStep: the step must be a positive number of seconds",
+         [](const PhysicsWorld& w, BodyId, ColliderId) { return w.settings().fixedStep == 0.02f; }},
+    };
+    for (const BadInputCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        world = PhysicsWorld(weightless());
+        const Box box = addBody({0, 0, 0}, 1);
+        LogCapture log;
+        EXPECT_FALSE(c.call(world, box.body, box.collider));
+        EXPECT_TRUE(log.contains(LogLevel::Warning, c.warning));
+        EXPECT_TRUE(c.unchanged(world, box.body, box.collider));
+    }
+}
+
+TEST_F(PhysicsBodies, BadDescriptionsAreRepairedWithAWarning) {
+    LogCapture log;
+    BodyDesc body;
+    body.mass = -3.0f;
+    body.rotation = glm::quat(0, 0, 0, 0);
+    const BodyId id = world.addBody(body);
+    EXPECT_EQ(world.body(id)->mass, 1.0f);
+    EXPECT_EQ(world.body(id)->rotation, glm::quat(1, 0, 0, 0));
+    ColliderDesc collider;
+    collider.layer = -1;
+    const ColliderId c = world.addCollider(collider);
+    EXPECT_EQ(world.collider(c)->layer, 0);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "addBody: mass must be positive; using 1"));
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "addBody: rotation is not a valid quaternion"));
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "addCollider: layer -1 is outside 0..31"));
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,213 @@
+#include "Engine/Core/Log.h"
+#include "Tests/Engine/Physics/PhysicsTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr std::uint32_t kAll = ~std::uint32_t{0};
+
+// Along +z from the origin: a trigger at z = 3, a box on layer 13 at z = 5, a box on layer
+// 10 at z = 10 and a disabled box at z = 1.
+class PhysicsQueries : public testing::PhysicsTestWorld {
+protected:
+    PhysicsQueries() {
+        trigger = addStatic({0, 0, 3}, 3, true);
+        near = addStatic({0, 0, 5}, 1);
+        world.setLayer(near, 13);
+        far = addStatic({0, 0, 10}, 2);
+        world.setLayer(far, 10);
+        disabled = addStatic({0, 0, 1}, 4);
+        world.setEnabled(disabled, false);
+    }
+
+    ColliderId trigger, near, far, disabled;
+};
+
+struct RayQueryCase {
+    const char* name;
+    glm::vec3 origin;
+    glm::vec3 direction;
+    float maxDistance;
+    std::uint32_t mask;
+    QueryTriggers triggers;
+    std::uint64_t expectedUser; // 0: nothing hit
+    float expectedDistance;
+};
+
+TEST_F(PhysicsQueries, RaycastReportsTheNearestMatchingCollider) {
+    const RayQueryCase cases[] = {
+        {"nearest solid; disabled and trigger skipped",
+         {0, 0, 0},
+         {0, 0, 1},
+         100,
+         kAll,
+         QueryTriggers::Ignore,
+         1,
+         4.5f},
+        {"triggers when asked", {0, 0, 0}, {0, 0, 1}, 100, kAll, QueryTriggers::Collide, 3, 2.5f},
+        {"layer mask skips the nearer box",
+         {0, 0, 0},
+         {0, 0, 1},
+         100,
+         1u << 10,
+         QueryTriggers::Ignore,
+         2,
+         9.5f},
+        {"mask of both car layers", {0, 0, 0}, {0, 0, 1}, 100, 9216u, QueryTriggers::Ignore, 1, 4.5f},
+        {"mask with neither layer", {0, 0, 0}, {0, 0, 1}, 100, 1u << 0, QueryTriggers::Ignore, 0, 0},
+        {"too short", {0, 0, 0}, {0, 0, 1}, 4.4f, kAll, QueryTriggers::Ignore, 0, 0},
+        {"just long enough", {0, 0, 0}, {0, 0, 1}, 4.5f, kAll, QueryTriggers::Ignore, 1, 4.5f},
+        {"direction need not be unit", {0, 0, 0}, {0, 0, 7}, 100, kAll, QueryTriggers::Ignore, 1, 4.5f},
+        {"starting inside skips that box", {0, 0, 5}, {0, 0, 1}, 100, kAll, QueryTriggers::Ignore, 2, 4.5f},
+        {"backwards", {0, 0, 12}, {0, 0, -1}, 100, kAll, QueryTriggers::Ignore, 2, 1.5f},
+        {"beside everything", {2, 0, 0}, {0, 0, 1}, 100, kAll, QueryTriggers::Ignore, 0, 0},
+        {"negative length", {0, 0, 0}, {0, 0, 1}, -1, kAll, QueryTriggers::Ignore, 0, 0},
+    };
+    for (const RayQueryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto hit = world.raycast(c.origin, c.direction, c.maxDistance, c.mask, c.triggers);
+        if (c.expectedUser == 0) {
+            EXPECT_FALSE(hit.has_value());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->userData, c.expectedUser);
+        EXPECT_NEAR(hit->distance, c.expectedDistance, 1e-5f);
+        EXPECT_NEAR(glm::length(hit->point - (c.origin + glm::normalize(c.direction) * c.expectedDistance)),
+                    0.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(hit->normal + glm::normalize(c.direction)), 0.0f, 1e-5f);
+        EXPECT_TRUE(world.isValid(hit->collider));
+        EXPECT_EQ(world.collider(hit->collider)->userData, c.expectedUser);
+    }
+}
+
+TEST_F(PhysicsQueries, RaycastWithoutDirectionWarnsAndHitsNothing) {
+    LogCapture log;
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 0}, 100).has_value());
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "PhysicsWorld::raycast: the direction has no length"));
+}
+
+TEST_F(PhysicsQueries, QueriesSeePosesSetBetweenStepsAndBodiesMovedByAStep) {
+    world.setColliderPose(near, {{0, 0, 20}, glm::quat(1, 0, 0, 0), glm::vec3(1.0f)});
+    EXPECT_EQ(world.raycast({0, 0, 0}, {0, 0, 1}, 100)->userData, 2u);
+
+    BodyDesc moving;
+    moving.velocity = {0, 0, -100}; // two units per step
+    moving.useGravity = false;
+    const Box car = addBody({3, 0, 12}, 7, moving);
+    EXPECT_NEAR(world.raycast({3, 0, 0}, {0, 0, 1}, 100)->distance, 11.5f, 1e-5f);
+    world.step();
+    world.step();
+    const auto hit = world.raycast({3, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, car.collider);
+    EXPECT_NEAR(hit->distance, 7.5f, 1e-4f);
+}
+
+TEST_F(PhysicsQueries, OverlapSphereFillsTheCallersBufferAndCountsEverything) {
+    std::array<ColliderId, 8> out{};
+    // Radius 2.5 from z = 0 touches the trigger (face at 2.5) but not the box at 5.
+    EXPECT_EQ(world.overlapSphere({0, 0, 0}, 2.5f, kAll, out), 0u);
+    EXPECT_EQ(world.overlapSphere({0, 0, 0}, 2.5f, kAll, out, QueryTriggers::Collide), 1u);
+    EXPECT_EQ(out[0], trigger);
+
+    EXPECT_EQ(world.overlapSphere({0, 0, 7.5f}, 3.0f, kAll, out), 2u);
+    EXPECT_TRUE((out[0] == near && out[1] == far) || (out[0] == far && out[1] == near));
+
+    std::array<ColliderId, 1> small{};
+    EXPECT_EQ(world.overlapSphere({0, 0, 7.5f}, 3.0f, kAll, small), 2u) << "the total, not what fitted";
+    EXPECT_TRUE(small[0] == near || small[0] == far);
+    EXPECT_EQ(world.overlapSphere({0, 0, 7.5f}, 3.0f, kAll, std::span<ColliderId>{}), 2u);
+
+    EXPECT_EQ(world.overlapSphere({0, 0, 7.5f}, 3.0f, 8192u, out), 1u);
+    EXPECT_EQ(out[0], near);
+    EXPECT_EQ(world.overlapSphere({0, 0, 1}, 0.1f, kAll, out), 0u) << "disabled colliders are not found";
+    EXPECT_EQ(world.overlapSphere({0, 0, 5}, -1.0f, kAll, out), 0u);
+}
+
+TEST_F(PhysicsQueries, CheckSphereAnswersWhetherAnythingMatches) {
+    EXPECT_TRUE(world.checkSphere({0, 0, 0}, 10, 8192u));
+    EXPECT_FALSE(world.checkSphere({0, 0, 0}, 10, 1u << 15));
+    EXPECT_FALSE(world.checkSphere({0, 0, 0}, 2.5f));
+    EXPECT_TRUE(world.checkSphere({0, 0, 0}, 2.5f, kAll, QueryTriggers::Collide));
+    world.removeCollider(near);
+    EXPECT_FALSE(world.checkSphere({0, 0, 0}, 10, 8192u)) << "removed colliders are gone from queries";
+}
+
+// The queries skip boxes far from the query; they must answer exactly as testing every box.
+TEST(PhysicsQueryCulling, RaysAndSpheresMatchTestingEveryBox) {
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<float> along(-60.0f, 60.0f);
+    std::uniform_real_distribution<float> across(-6.0f, 6.0f);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> size(0.3f, 4.0f);
+    PhysicsWorld world;
+    std::vector<ColliderId> ids;
+    for (int i = 0; i < 120; ++i) {
+        ColliderDesc d;
+        d.pose.position = {across(rng), across(rng) * 0.3f, along(rng)};
+        d.pose.rotation = glm::normalize(glm::quat(unit(rng) + 2.0f, unit(rng), unit(rng), unit(rng)));
+        d.size = i % 15 == 0 ? glm::vec3(30.0f, 1.0f, 40.0f) : glm::vec3(size(rng), size(rng), size(rng));
+        d.isTrigger = i % 7 == 0;
+        d.layer = i % 3;
+        ids.push_back(world.addCollider(d));
+    }
+    for (int i = 0; i < 10; ++i) { // some leave or switch off
+        world.setEnabled(ids[static_cast<size_t>(i * 11)], false);
+    }
+    world.removeCollider(ids[5]);
+    const std::uint32_t masks[] = {kAll, 0b001, 0b110};
+
+    for (int n = 0; n < 600; ++n) {
+        const glm::vec3 origin(across(rng) * 1.5f, across(rng) * 0.3f, along(rng));
+        const glm::vec3 dir = glm::normalize(glm::vec3(unit(rng), unit(rng) * 0.2f, unit(rng)));
+        const float length = n % 10 == 0 ? std::numeric_limits<float>::infinity() : size(rng) * 5.0f;
+        const std::uint32_t mask = masks[n % 3];
+        const QueryTriggers triggers = n % 2 ? QueryTriggers::Collide : QueryTriggers::Ignore;
+
+        std::optional<RaycastHit> expected;
+        std::vector<ColliderId> expectedOverlap;
+        const float radius = size(rng);
+        for (const ColliderId id : ids) {
+            const ColliderDesc* d = world.collider(id);
+            if (!d || !d->enabled || !(mask & (1u << d->layer)) ||
+                (d->isTrigger && triggers == QueryTriggers::Ignore)) {
+                continue;
+            }
+            const Obb& box = *world.colliderBox(id);
+            const auto hit = intersectRayObb(origin, dir, length, box);
+            if (hit && (!expected || hit->distance < expected->distance)) {
+                expected = RaycastHit{id, 0, hit->distance, hit->point, hit->normal};
+            }
+            if (sphereOverlapsObb(origin, radius, box)) {
+                expectedOverlap.push_back(id);
+            }
+        }
+        const auto actual = world.raycast(origin, dir, length, mask, triggers);
+        ASSERT_EQ(actual.has_value(), expected.has_value()) << "ray " << n;
+        if (expected) {
+            EXPECT_EQ(actual->collider, expected->collider) << "ray " << n;
+            EXPECT_NEAR(actual->distance, expected->distance, 1e-4f) << "ray " << n;
+        }
+        std::array<ColliderId, 128> out{};
+        const size_t found = world.overlapSphere(origin, radius, mask, out, triggers);
+        std::vector<ColliderId> got(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(found));
+        auto byIndex = [](ColliderId a, ColliderId b) { return a.index < b.index; };
+        std::sort(got.begin(), got.end(), byIndex);
+        std::sort(expectedOverlap.begin(), expectedOverlap.end(), byIndex);
+        EXPECT_EQ(got, expectedOverlap) << "sphere " << n;
+        EXPECT_EQ(world.checkSphere(origin, radius, mask, triggers), !expectedOverlap.empty())
+            << "sphere " << n;
+    }
+}
+
+} // namespace
+} // namespace engine
