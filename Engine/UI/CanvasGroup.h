@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Engine/Core/Component.h"
+
+namespace engine {
+
+// Fades and gates a whole UI subtree. Groups nest: alphas multiply, interactable and
+// blocksRaycasts must hold in every enabled group from the object up, stopping after a group
+// that ignores its parent groups. interactable = false makes every control below refuse
+// pointer presses and clicks (they still block what lies under them); blocksRaycasts = false
+// lets pointers pass through the subtree to whatever lies below.
+class CanvasGroup : public Component {
+public:
+    float alpha() const { return alpha_; }
+    void setAlpha(float alpha); // clamped to 0..1
+    bool interactable() const { return interactable_; }
+    void setInteractable(bool on) { interactable_ = on; }
+    bool blocksRaycasts() const { return blocksRaycasts_; }
+    void setBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+    bool ignoreParentGroups() const { return ignoreParentGroups_; }
+    void setIgnoreParentGroups(bool on) { ignoreParentGroups_ = on; }
+
+    struct Effect {
+        float alpha = 1.0f;
+        bool interactable = true;
+        bool blocksRaycasts = true;
+    };
+    // The combined effect of the groups on `object` and above it.
+    static Effect effectOn(const SceneObject& object);
+    // `inherited` combined with the groups on `object` itself (used walking down a tree).
+    static Effect combine(const Effect& inherited, const SceneObject& object);
+
+private:
+    float alpha_ = 1.0f;
+    bool interactable_ = true;
+    bool blocksRaycasts_ = true;
+    bool ignoreParentGroups_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#include "Engine/UI/Graphic.h"
+
+#include "Engine/Core/Runtime.h"
+#include "Engine/UI/CanvasGroup.h"
+
+#include <glm/common.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void Graphic::setAlpha(float alpha) {
+    if (!std::isnan(alpha)) {
+        colour_.a = alpha;
+    }
+}
+
+double Graphic::now() const {
+    return runtime().time().unscaledTime;
+}
+
+glm::vec4 Graphic::tint() const {
+    if (tintDuration_ <= 0.0f) {
+        return tintTo_;
+    }
+    const float t = static_cast<float>(std::clamp((now() - tintStart_) / tintDuration_, 0.0, 1.0));
+    return glm::mix(tintFrom_, tintTo_, t);
+}
+
+void Graphic::crossFadeColour(const glm::vec4& target, float duration) {
+    tintFrom_ = tint();
+    tintTo_ = target;
+    tintStart_ = now();
+    tintDuration_ = duration > 0.0f ? duration : 0.0f;
+}
+
+void Graphic::crossFadeAlpha(float target, float duration) {
+    glm::vec4 to = tintTo_;
+    to.a = target;
+    crossFadeColour(to, duration);
+}
+
+glm::vec4 Graphic::drawColour() const {
+    glm::vec4 c = colour_ * tint();
+    c.a *= CanvasGroup::effectOn(sceneObject()).alpha;
+    return c;
+}
+
+} // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Engine/Core/Component.h"
+#include "Engine/UI/RectTransform.h"
+
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+class Canvas;
+
+// Base of everything a canvas draws (images, texts). The drawn colour is the authored colour
+// times a transition tint (cross-faded on unscaled time by buttons and toggles) with the
+// alpha of the enclosing canvas groups. raycastTarget elements catch pointers over their
+// rect, whatever their alpha.
+class Graphic : public Component {
+public:
+    const glm::vec4& colour() const { return colour_; }
+    void setColour(const glm::vec4& colour) { colour_ = colour; }
+    float alpha() const { return colour_.a; }
+    // Writes the colour's alpha (what fades of an image or text change).
+    void setAlpha(float alpha);
+
+    bool raycastTarget() const { return raycastTarget_; }
+    void setRaycastTarget(bool on) { raycastTarget_ = on; }
+
+    // Moves the tint from its current value to `target` over `duration` seconds of unscaled
+    // time; a duration of 0 or less sets it at once.
+    void crossFadeColour(const glm::vec4& target, float duration);
+    // The same for the tint's alpha only.
+    void crossFadeAlpha(float target, float duration);
+    glm::vec4 tint() const;
+    const glm::vec4& tintTarget() const { return tintTo_; }
+
+    // colour × tint, alpha also times the enclosing canvas groups' alpha.
+    glm::vec4 drawColour() const;
+
+    RectTransform* rectTransform() const { return getComponent<RectTransform>(); }
+    UiPlacement placement() const { return RectTransform::placementOf(sceneObject()); }
+    Canvas* canvas() const { return placement().canvas; }
+
+private:
+    double now() const;
+
+    glm::vec4 colour_{1.0f};
+    bool raycastTarget_ = true;
+    glm::vec4 tintFrom_{1.0f};
+    glm::vec4 tintTo_{1.0f};
+    double tintStart_ = 0.0;
+    float tintDuration_ = 0.0f;
+};
+
+} // namespace engine

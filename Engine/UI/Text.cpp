@@ -1,0 +1,29 @@
+#include "Engine/UI/Text.h"
+
+#include "Engine/Core/Log.h"
+
+#include <string>
+
+namespace engine {
+
+Text::Text() {
+    setColour({0.196f, 0.196f, 0.196f, 1.0f});
+}
+
+void Text::setText(std::string_view text) {
+    if (text != text_) {
+        text_.assign(text);
+        ++version_;
+    }
+}
+
+void Text::setFontSize(int size) {
+    if (size < 1) {
+        Log::warning("Text '" + name() + "': font size " + std::to_string(size) +
+                     " must be at least 1; kept " + std::to_string(fontSize_));
+        return;
+    }
+    fontSize_ = size;
+}
+
+} // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Engine/Core/Component.h"
+
+namespace engine {
+
+// Routes pointers to the UI elements of the Canvas on the same object. A canvas without an
+// enabled TouchReceiver is drawn but ignores pointers, so its elements neither react nor
+// block: pointers reach the canvases below it. Disabling every receiver blocks all touches
+// on the interface (panel animations do so while they run).
+class TouchReceiver : public Component {};
+
+} // namespace engine
