@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/Tween/IFadeable.h"
+
 #include "Engine/Core/Component.h"
 
 namespace engine {
@@ -9,10 +11,10 @@ namespace engine {
 // that ignores its parent groups. interactable = false makes every control below refuse
 // pointer presses and clicks (they still block what lies under them); blocksRaycasts = false
 // lets pointers pass through the subtree to whatever lies below.
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public IFadeable {
 public:
-    float alpha() const { return alpha_; }
-    void setAlpha(float alpha); // clamped to 0..1
+    float alpha() const override { return alpha_; }
+    void setAlpha(float alpha) override; // clamped to 0..1
     bool interactable() const { return interactable_; }
     void setInteractable(bool on) { interactable_ = on; }
     bool blocksRaycasts() const { return blocksRaycasts_; }

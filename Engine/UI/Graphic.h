@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/Tween/IFadeable.h"
+
 #include "Engine/Core/Component.h"
 #include "Engine/UI/RectTransform.h"
 
@@ -13,13 +15,13 @@ class Canvas;
 // times a transition tint (cross-faded on unscaled time by buttons and toggles) with the
 // alpha of the enclosing canvas groups. raycastTarget elements catch pointers over their
 // rect, whatever their alpha.
-class Graphic : public Component {
+class Graphic : public Component, public IFadeable {
 public:
     const glm::vec4& colour() const { return colour_; }
     void setColour(const glm::vec4& colour) { colour_ = colour; }
-    float alpha() const { return colour_.a; }
+    float alpha() const override { return colour_.a; }
     // Writes the colour's alpha (what fades of an image or text change).
-    void setAlpha(float alpha);
+    void setAlpha(float alpha) override;
 
     bool raycastTarget() const { return raycastTarget_; }
     void setRaycastTarget(bool on) { raycastTarget_ = on; }
