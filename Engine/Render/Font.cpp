@@ -1,0 +1,296 @@
+#include "Engine/Render/Font.h"
+
+#include "Engine/Core/Log.h"
+#include "Engine/Render/TextLayout.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <thread>
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kMaxFontBytes = 32u << 20;
+
+// Punctuation beyond Latin-1 that UI texts commonly use.
+constexpr char32_t kExtraPunctuation[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201A, 0x201C, 0x201D, 0x201E,
+                                          0x2022, 0x2026, 0x2030, 0x2039, 0x203A, 0x20AC, 0x2122, 0x2212};
+
+bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& reason) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        reason = "cannot open " + path;
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || std::size_t(size) > kMaxFontBytes) {
+        reason = path + ": not a font file of a usable size";
+        return false;
+    }
+    in.seekg(0, std::ios::beg);
+    out.resize(std::size_t(size));
+    if (!in.read(reinterpret_cast<char*>(out.data()), size)) {
+        reason = "cannot read " + path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct Font::Face {
+    std::vector<std::uint8_t> data;
+    stbtt_fontinfo info{};
+    float emScale = 0.0f; // font units to pixels for a 1 px em
+    FontMetrics metrics;
+    std::array<Glyph, 256> latin{};
+    std::array<bool, 256> latinBaked{};
+    std::unordered_map<char32_t, Glyph> others;
+    std::unordered_map<std::uint64_t, float> kerning;
+
+    bool init(std::vector<std::uint8_t> bytes, std::string& reason) {
+        data = std::move(bytes);
+        if (data.size() < 12 || data.size() > kMaxFontBytes) {
+            reason = "not a TrueType font";
+            return false;
+        }
+        const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+        if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) {
+            reason = "not a TrueType font";
+            return false;
+        }
+        emScale = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
+        int ascent = 0, descent = 0, gap = 0;
+        stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+        metrics = {float(ascent) * emScale, float(descent) * emScale, float(gap) * emScale};
+        return emScale > 0.0f;
+    }
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::load(const std::string& regularPath, const std::string& boldPath,
+                                 std::string* error) {
+    std::string reason;
+    std::vector<std::uint8_t> regular, bold;
+    if (!readFile(regularPath, regular, reason) || (!boldPath.empty() && !readFile(boldPath, bold, reason))) {
+        if (error) {
+            *error = "Font: " + reason;
+        }
+        return nullptr;
+    }
+    auto font = fromMemory(std::move(regular), std::move(bold), &reason);
+    if (!font && error) {
+        *error = reason;
+    }
+    return font;
+}
+
+std::unique_ptr<Font> Font::fromMemory(std::vector<std::uint8_t> regular, std::vector<std::uint8_t> bold,
+                                       std::string* error) {
+    std::unique_ptr<Font> font(new Font());
+    std::string reason;
+    font->faces_[0] = std::make_unique<Face>();
+    if (!font->faces_[0]->init(std::move(regular), reason)) {
+        if (error) {
+            *error = "Font: regular face: " + reason;
+        }
+        return nullptr;
+    }
+    if (!bold.empty()) {
+        font->faces_[1] = std::make_unique<Face>();
+        if (!font->faces_[1]->init(std::move(bold), reason)) {
+            if (error) {
+                *error = "Font: bold face: " + reason;
+            }
+            return nullptr;
+        }
+    }
+    font->atlas_ = Texture(kAtlasWidth, kAtlasWidth, TextureFormat::R8,
+                           std::vector<std::uint8_t>(std::size_t(kAtlasWidth) * kAtlasWidth, 0));
+    font->atlas_.setFilter(TextureFilter::Linear);
+    // Texel (0, 0) is wholly inside: the UI's solid quads sample it. Glyphs start at (1, 1).
+    font->atlas_.editPixels()[0] = 255;
+    font->scratch_ = std::make_unique<TextLayout>();
+    font->prebake();
+    return font;
+}
+
+const FontMetrics& Font::metrics(bool bold) const {
+    return (bold && faces_[1] ? faces_[1] : faces_[0])->metrics;
+}
+
+const Glyph& Font::glyph(char32_t codepoint, bool bold) const {
+    const bool useBold = bold && faces_[1];
+    Face& face = *faces_[useBold ? 1 : 0];
+    if (codepoint < 256) {
+        if (face.latinBaked[codepoint]) {
+            return face.latin[codepoint];
+        }
+    } else if (auto it = face.others.find(codepoint); it != face.others.end()) {
+        return it->second;
+    }
+    return bake(face, codepoint);
+}
+
+// A glyph's distance field and metrics, before it has a place in the atlas.
+struct Font::Bitmap {
+    int index = 0;
+    float advance = 0.0f;
+    int width = 0, height = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = nullptr;
+};
+
+Font::Bitmap Font::render(const Face& face, char32_t codepoint) {
+    Bitmap b;
+    b.index = stbtt_FindGlyphIndex(&face.info, int(codepoint));
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&face.info, b.index, &advance, &bearing);
+    b.advance = float(advance) * face.emScale;
+    b.sdf = stbtt_GetGlyphSDF(&face.info, face.emScale * kBakeSize, b.index, kSdfPadding, 128,
+                              128.0f / float(kSdfPadding), &b.width, &b.height, &b.xoff, &b.yoff);
+    return b;
+}
+
+const Glyph& Font::store(Face& face, char32_t codepoint, Bitmap& bitmap) const {
+    Glyph g;
+    g.index = bitmap.index;
+    g.advance = bitmap.advance;
+    if (bitmap.sdf) {
+        const int w = bitmap.width, h = bitmap.height;
+        glm::ivec2 at;
+        if (place(w, h, at)) {
+            std::vector<std::uint8_t>& pixels = atlas_.editPixels();
+            for (int row = 0; row < h; ++row) {
+                std::memcpy(&pixels[std::size_t(at.y + row) * kAtlasWidth + std::size_t(at.x)],
+                            bitmap.sdf + row * w, std::size_t(w));
+            }
+            g.visible = true;
+            g.offset = glm::vec2(float(bitmap.xoff), float(bitmap.yoff)) / kBakeSize;
+            g.extent = glm::vec2(float(w), float(h)) / kBakeSize;
+            g.atlasMin = glm::vec2(at);
+            g.atlasMax = glm::vec2(at + glm::ivec2(w, h));
+        } else if (!atlasFullLogged_) {
+            atlasFullLogged_ = true;
+            Log::warning("Font: glyph atlas is full; further new characters are not drawn");
+        }
+        stbtt_FreeSDF(bitmap.sdf, nullptr);
+        bitmap.sdf = nullptr;
+    }
+    ++glyphCount_;
+    if (codepoint < 256) {
+        face.latin[codepoint] = g;
+        face.latinBaked[codepoint] = true;
+        return face.latin[codepoint];
+    }
+    return face.others.emplace(codepoint, g).first->second;
+}
+
+const Glyph& Font::bake(Face& face, char32_t codepoint) const {
+    Bitmap bitmap = render(face, codepoint);
+    return store(face, codepoint, bitmap);
+}
+
+void Font::prebake() {
+    struct Job {
+        int face;
+        char32_t codepoint;
+        Bitmap bitmap;
+    };
+    std::vector<Job> jobs;
+    for (int f = 0; f < (hasBold() ? 2 : 1); ++f) {
+        for (char32_t c = 0x20; c < 0x7F; ++c) {
+            jobs.push_back({f, c, {}});
+        }
+        for (char32_t c = 0xA0; c <= 0xFF; ++c) {
+            jobs.push_back({f, c, {}});
+        }
+        for (char32_t c : kExtraPunctuation) {
+            jobs.push_back({f, c, {}});
+        }
+    }
+    // Distance fields are the slow part and independent of each other: render them on worker
+    // threads (joined before returning), then pack them in a fixed order on this one.
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            jobs[i].bitmap = render(*faces_[jobs[i].face], jobs[i].codepoint);
+        }
+    };
+    const unsigned helpers = std::min(7u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (unsigned t = 0; t < helpers; ++t) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: this one does the rest
+        }
+    }
+    work();
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    for (Job& job : jobs) {
+        store(*faces_[job.face], job.codepoint, job.bitmap);
+    }
+}
+
+bool Font::place(int width, int height, glm::ivec2& at) const {
+    if (width + 2 > kAtlasWidth) {
+        return false;
+    }
+    if (shelfPen_.x + width + 1 > kAtlasWidth) {
+        shelfPen_ = {1, shelfPen_.y + shelfHeight_ + 1};
+        shelfHeight_ = 0;
+    }
+    while (shelfPen_.y + height + 1 > atlas_.height()) {
+        if (atlas_.height() * 2 > kMaxAtlasHeight) {
+            return false;
+        }
+        // Grow downwards; rows are top to bottom so existing glyphs keep their pixel rects.
+        std::vector<std::uint8_t> pixels = atlas_.pixels();
+        pixels.resize(std::size_t(kAtlasWidth) * std::size_t(atlas_.height()) * 2, 0);
+        atlas_.setPixels(kAtlasWidth, atlas_.height() * 2, TextureFormat::R8, std::move(pixels));
+    }
+    at = shelfPen_;
+    shelfPen_.x += width + 1;
+    shelfHeight_ = std::max(shelfHeight_, height);
+    return true;
+}
+
+float Font::kerning(const Glyph& left, const Glyph& right, bool bold) const {
+    if (left.index == 0 || right.index == 0) {
+        return 0.0f;
+    }
+    Face& face = *faces_[bold && faces_[1] ? 1 : 0];
+    const std::uint64_t key = (std::uint64_t(std::uint32_t(left.index)) << 32) | std::uint32_t(right.index);
+    if (auto it = face.kerning.find(key); it != face.kerning.end()) {
+        return it->second;
+    }
+    const float k = float(stbtt_GetGlyphKernAdvance(&face.info, left.index, right.index)) * face.emScale;
+    face.kerning.emplace(key, k);
+    return k;
+}
+
+glm::vec2 Font::measure(std::string_view text, float size, bool bold) const {
+    const TextRun run{text, glm::vec4(1.0f), size, bold};
+    return measure(std::span<const TextRun>(&run, 1));
+}
+
+glm::vec2 Font::measure(std::span<const TextRun> runs, float maxWidth) const {
+    TextOptions options;
+    options.wrap = maxWidth > 0.0f;
+    scratch_->layout(*this, runs, UiRect{0.0f, 0.0f, maxWidth, 0.0f}, options);
+    return scratch_->size();
+}
+
+} // namespace engine

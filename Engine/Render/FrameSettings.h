@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Engine/Render/Camera.h"
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+struct DirectionalLight {
+    glm::vec3 direction{-0.35f, -1.0f, 0.45f}; // the way the light travels
+    glm::vec3 colour{1.0f, 0.97f, 0.9f};
+    float intensity = 1.0f;
+    glm::vec3 ambient{0.42f, 0.45f, 0.5f};
+};
+
+// Linear distance fog: none before `start`, full `colour` at `end`.
+struct Fog {
+    bool enabled = false;
+    glm::vec3 colour{0.72f, 0.8f, 0.88f};
+    float start = 60.0f;
+    float end = 250.0f;
+};
+
+// A background gradient by view direction: `ground` below the horizon, `horizon` at it,
+// `zenith` straight up.
+struct Sky {
+    bool enabled = true;
+    glm::vec3 zenith{0.22f, 0.45f, 0.82f};
+    glm::vec3 horizon{0.72f, 0.8f, 0.88f};
+    glm::vec3 ground{0.45f, 0.47f, 0.45f};
+};
+
+struct FrameSettings {
+    Camera camera;
+    DirectionalLight light;
+    Fog fog;
+    Sky sky;
+    glm::vec4 clearColour{0.0f, 0.0f, 0.0f, 1.0f}; // seen where there is no sky and nothing drawn
+    float shadowGroundY = 0.0f;                    // height blob shadows are laid at
+};
+
+} // namespace engine

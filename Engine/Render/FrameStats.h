@@ -1,0 +1,19 @@
+#pragma once
+
+namespace engine {
+
+// What the last frame drew.
+struct FrameStats {
+    int drawCalls = 0;
+    int meshBatches = 0;   // instanced mesh draws (opaque and transparent)
+    int meshInstances = 0; // meshes drawn
+    int culledMeshes = 0;  // meshes submitted but outside the view
+    int triangles = 0;     // mesh triangles drawn
+    int lines = 0;
+    int particles = 0;
+    int shadows = 0;
+    int uiBatches = 0;
+    int uiQuads = 0; // including glyphs
+};
+
+} // namespace engine
