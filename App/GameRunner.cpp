@@ -4,8 +4,18 @@
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Effects/EffectRegistry.h"
+#include "Engine/Input/InputState.h"
+#include "Engine/Localization/Localization.h"
+#include "Engine/Physics/PhysicsSystem.h"
+#include "Engine/Pool/ObjectPoolSystem.h"
+#include "Engine/Services/Ads/Adverts.h"
+#include "Engine/Services/Analytics/Analytics.h"
 #include "Engine/Services/Services.h"
+#include "Engine/Tween/TweenSystem.h"
+#include "Engine/UI/UiSystem.h"
 #include "Engine/Storage/DataFolder.h"
 
 #include <cstdio>
@@ -51,6 +61,19 @@ bool hasDisplay() {
 
 } // namespace
 
+void installEngineSystems(engine::Runtime& runtime, const RunOptions& options) {
+    // Created before the first frame so no system is added while the frame loop runs them.
+    runtime.system<engine::InputState>();
+    runtime.system<engine::UiSystem>();
+    runtime.system<engine::PhysicsSystem>();
+    runtime.system<engine::TweenSystem>();
+    runtime.system<engine::ObjectPoolSystem>();
+    runtime.system<engine::EffectRegistry>();
+    runtime.addSystem<engine::AudioSystem>(!options.headless);
+    engine::Adverts::installTestNetwork(
+        runtime, engine::parseTestAdAnswer(options.ads).value_or(engine::TestAdAnswer::Finish));
+}
+
 int runGame(const RunOptions& options) {
     if (!options.headless && !hasDisplay()) {
         std::fprintf(stderr, "velkora: no display here (DISPLAY is not set), so the game window can't open; "
@@ -62,11 +85,15 @@ int runGame(const RunOptions& options) {
     }
     engine::Random::seed(options.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
 
+    engine::Analytics::openLocalSink(engine::Services::dataFolder());
+    engine::Localization::load(engine::Services::contentFolder() / "Localization");
+
     engine::Runtime runtime;
     runtime.setHeadless(options.headless);
     if (options.now) {
         engine::Clock::set(*options.now);
     }
+    installEngineSystems(runtime, options);
     registerContent(runtime);
     if (!runtime.hasScene(options.scene)) {
         std::fprintf(stderr, "velkora: the scene '%s' is not part of this build\n", options.scene.c_str());

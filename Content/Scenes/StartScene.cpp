@@ -1,5 +1,6 @@
 #include "Content/Scenes/Scenes.h"
 
+#include "Content/Data/DataAssets.h"
 #include "Engine/Core/Runtime.h"
 #include "Source/DataControl/DataMaster.h"
 #include "Source/Utilities/DoNotDestroy.h"
@@ -10,7 +11,9 @@ namespace velkora {
 // data before anything else runs.
 void buildStartScene(engine::Runtime& runtime) {
     engine::SceneObject* data = runtime.createObject("DataMaster");
-    data->addComponent<DataMaster>();
+    // The seven containers, in the order of every pass: cars, profile, settings, game data,
+    // audio, UI, traffic (DataAssets::containers).
+    data->addComponent<DataMaster>()->dataContainers = DataAssets::shared().containers();
 }
 
 void registerScenes(engine::Runtime& runtime) { runtime.registerScene("start", buildStartScene); }

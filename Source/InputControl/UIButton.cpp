@@ -1,0 +1,24 @@
+#include "Source/InputControl/UIButton.h"
+
+#include "Source/DataControl/SettingsDataContainer.h"
+
+namespace velkora {
+
+void UIButton::start() {
+    if (SettingsDataContainer::instance) {
+        inputSensitivity = SettingsDataContainer::instance->buttonsSensitivity;
+    }
+}
+
+void UIButton::OnPointerClick(engine::PointerEventData&) {
+    buttonClicked = true;
+    buttonToggled = !buttonToggled;
+    startRoutine(releaseButton());
+}
+
+engine::Routine UIButton::releaseButton() {
+    co_await engine::waitSeconds(0.02f);
+    buttonClicked = false;
+}
+
+} // namespace velkora

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Routine.h"
+#include "Engine/UI/PointerEvents.h"
+
+namespace velkora {
+
+// One on-screen control button: held while a pointer is down on it; a click raises a flag
+// for 0.02 s and flips the toggle.
+class UIButton : public engine::Component,
+                 public engine::IPointerDownHandler,
+                 public engine::IPointerUpHandler,
+                 public engine::IPointerClickHandler {
+public:
+    float inputSensitivity = 1.5f;
+    bool buttonPressed = false;
+    bool buttonClicked = false;
+    bool buttonToggled = false;
+
+    bool getButtonDown() const { return buttonClicked; }
+    bool getButton() const { return buttonPressed; }
+    bool getButtonToggle() const { return buttonToggled; }
+
+    void OnPointerDown(engine::PointerEventData&) override { buttonPressed = true; }
+    void OnPointerUp(engine::PointerEventData&) override { buttonPressed = false; }
+    void OnPointerClick(engine::PointerEventData&) override;
+
+protected:
+    void start() override;
+    void onEnable() override { clearState(); }
+    void onDisable() override { clearState(); }
+
+private:
+    void clearState() {
+        buttonPressed = false;
+        buttonClicked = false;
+    }
+    engine::Routine releaseButton();
+};
+
+} // namespace velkora
