@@ -16,6 +16,8 @@
 #include "Engine/Services/Services.h"
 #include "Engine/Tween/TweenSystem.h"
 #include "Engine/UI/UiSystem.h"
+#include "Source/DataControl/ProfileDataContainer.h"
+#include "Source/Game/Race/RaceMaster.h"
 #include "Engine/Storage/DataFolder.h"
 
 #include <cstdio>
@@ -39,16 +41,32 @@ std::optional<std::filesystem::path> openDataFolder(const std::string& explicitD
     return *folder;
 }
 
-void printSummary(engine::Runtime& runtime) {
+// The race's part of the --summary line, read while the race scene still exists.
+nlohmann::json raceSummary(engine::Runtime& runtime) {
     nlohmann::json s;
     s["scene"] = runtime.activeSceneName();
     s["race_state"] = nullptr;
     s["distance"] = 0.0;
     s["score"] = 0;
     s["close_overtakes"] = 0;
+    if (RaceMaster* race = RaceMaster::instance.get()) {
+        const char* state = !race->IsGameOn() ? "over"
+                            : race->gameEndingSoon ? "ending"
+                            : race->isDead ? "wrecked"
+                                           : "running";
+        s["race_state"] = state;
+        s["distance"] = race->DistanceTraveled();
+        s["score"] = race->TotalScore();
+        s["close_overtakes"] = race->CloseOvertakes();
+    }
     s["elapsed"] = runtime.time().unscaledTime;
-    s["cash"] = engine::Preferences::getInt("usercash", 0);
-    s["diamonds"] = engine::Preferences::getInt("userdiamonds", 0);
+    return s;
+}
+
+void printSummary(nlohmann::json s) {
+    const ProfileDataContainer* profile = ProfileDataContainer::instance;
+    s["cash"] = profile ? profile->getUserCash() : engine::Preferences::getInt("usercash", 0);
+    s["diamonds"] = profile ? profile->getUserDiamonds() : engine::Preferences::getInt("userdiamonds", 0);
     std::printf("%s\n", s.dump().c_str());
     std::fflush(stdout);
 }
@@ -109,10 +127,11 @@ int runGame(const RunOptions& options) {
         runtime.frame(dt);
     }
 
+    const nlohmann::json summary = raceSummary(runtime);
     runtime.shutdown(); // every data master saves as its scene goes away
     engine::Preferences::save();
     if (options.summary) {
-        printSummary(runtime);
+        printSummary(summary);
     }
     engine::Services::close();
     return 0;

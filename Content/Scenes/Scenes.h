@@ -8,5 +8,6 @@ namespace velkora {
 
 void registerScenes(engine::Runtime& runtime);
 void buildStartScene(engine::Runtime& runtime);
+void buildRaceScene(engine::Runtime& runtime);
 
 } // namespace velkora

@@ -16,6 +16,9 @@ void buildStartScene(engine::Runtime& runtime) {
     data->addComponent<DataMaster>()->dataContainers = DataAssets::shared().containers();
 }
 
-void registerScenes(engine::Runtime& runtime) { runtime.registerScene("start", buildStartScene); }
+void registerScenes(engine::Runtime& runtime) {
+    runtime.registerScene("start", buildStartScene);
+    runtime.registerScene("race", buildRaceScene);
+}
 
 } // namespace velkora

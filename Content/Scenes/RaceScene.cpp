@@ -1,0 +1,70 @@
+#include "Content/Scenes/Scenes.h"
+
+#include "Content/Data/DataAssets.h"
+#include "Content/Scenes/StandInCar.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Physics/BoxCollider.h"
+#include "Engine/Scene/SceneCamera.h"
+#include "Source/DataControl/Constants.h"
+#include "Source/DataControl/DataMaster.h"
+#include "Source/Game/Components/OppositeDirectionTrigger.h"
+#include "Source/Game/Race/RaceMaster.h"
+#include "Source/TileControl/TilesMaster.h"
+#include "Source/Utilities/ContainerMaster.h"
+
+namespace velkora {
+
+namespace {
+
+engine::Transform* node(engine::Runtime& r, const char* name, engine::Transform* parent) {
+    return &r.createObject(name, parent)->transform();
+}
+
+} // namespace
+
+// The race: data master, the race's masters and containers, the road, the opposite-lane
+// trigger, the player's car and the follow camera.
+void buildRaceScene(engine::Runtime& r) {
+    r.createObject("DataMaster")->addComponent<DataMaster>()->dataContainers = DataAssets::shared().containers();
+
+    engine::SceneObject* containers = r.createObject("Containers");
+    auto* cm = containers->addComponent<ContainerMaster>();
+    cm->triggersContainer = node(r, "Triggers", &containers->transform());
+    cm->spawnPointsContainer = node(r, "SpawnPoints", &containers->transform());
+    cm->trafficContainer = node(r, "Traffic", &containers->transform());
+    cm->tilesContainer = node(r, "Tiles", &containers->transform());
+
+    auto* race = r.createObject("RaceMaster")->addComponent<RaceMaster>();
+    race->invulEffectTemplate = "FxInvulnerability";
+    race->sparkEffectTemplate = "FxSparks";
+    race->explodeEffectTemplate = "FxExplosion";
+    race->smokeEffectTemplate = "FxDamageSmoke";
+    race->thrusterTemplate = "FxThruster";
+    race->nitroStreakTemplate = "FxNitroStreak";
+    race->brakeFlareTemplate = "FxBrakeFlare";
+    race->signalFlareTemplate = "FxSignalFlare";
+
+    engine::SceneObject* road = r.createObject("Road");
+    road->addComponent<TilesMaster>()->tilesParent = cm->tilesContainer;
+
+    // The oncoming lanes (left of the centre line) of a two-way road.
+    engine::SceneObject* opposite = r.createObject("OppositeLaneTrigger", cm->triggersContainer);
+    opposite->setLayer(Constants::LAYER_OPP_DIR_NUM);
+    opposite->transform().setLocalPosition({-3.6f, 1.0f, 0.0f});
+    auto* oppBox = opposite->addComponent<engine::BoxCollider>();
+    oppBox->setSize({7.2f, 2.0f, 4.0f});
+    oppBox->setIsTrigger(true);
+    opposite->addComponent<OppositeDirectionTrigger>();
+
+    buildStandInCar(r);
+
+    engine::SceneObject* cam = r.createObject("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform().setPosition({0.0f, 4.2f, -9.0f});
+    cam->transform().setEulerAngles({12.0f, 0.0f, 0.0f});
+    auto* sceneCamera = cam->addComponent<engine::SceneCamera>();
+    sceneCamera->fieldOfView = 60.0f;
+    sceneCamera->farClipPlane = 400.0f;
+}
+
+} // namespace velkora

@@ -1,0 +1,61 @@
+#include "Content/Templates/Tiles/TileTemplates.h"
+
+#include "Content/Art/RoadTiles.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Physics/BoxCollider.h"
+#include "Source/DataControl/Constants.h"
+#include "Source/TileControl/BaseTile.h"
+#include "Source/TileControl/TilesTrigger.h"
+
+#include <string>
+
+namespace velkora {
+
+namespace {
+
+// One tile: its root with the tile component, the two markers and the pass trigger. The
+// road surface and scenery are dressed on by the art (children named "Road" and "Scenery").
+template <class TileKind>
+engine::SceneObject* buildTile(engine::Runtime& r, art::World world, int variant) {
+    const art::TileMarkers markers;
+    engine::SceneObject* root = r.createObject("tile");
+    auto* tile = root->addComponent<TileKind>();
+
+    engine::SceneObject* connection = r.createObject("ConnectionPoint", &root->transform());
+    connection->transform().setLocalPosition(markers.connectionPoint);
+    tile->tileConnectionPoint = &connection->transform();
+
+    engine::SceneObject* edge = r.createObject("EdgePoint", &root->transform());
+    edge->transform().setLocalPosition(markers.edgePoint);
+    tile->edgePoint = &edge->transform();
+
+    engine::SceneObject* trigger = r.createObject("TilesTrigger", &root->transform());
+    trigger->setLayer(Constants::LAYER_TILE_TRIGGER_NUM);
+    trigger->transform().setLocalPosition(markers.triggerCentre);
+    auto* box = trigger->addComponent<engine::BoxCollider>();
+    box->setSize(markers.triggerSize);
+    box->setIsTrigger(true);
+    trigger->addComponent<TilesTrigger>()->rootGameObject = root;
+
+    engine::SceneObject* road = r.createObject("Road", &root->transform());
+    road->setLayer(8); // the road layer (Constants::LAYER_ROAD_MASK = 1 << 8)
+    (void)world;
+    (void)variant;
+    return root;
+}
+
+} // namespace
+
+void registerTileTemplates(engine::Runtime& runtime) {
+    const char* letters[] = {"A", "B", "C"};
+    for (int v = 0; v < 3; ++v) {
+        runtime.registerTemplate(std::string("TileGrass") + letters[v], [v](engine::Runtime& r) {
+            return buildTile<GrassTile>(r, art::World::Grass, v);
+        });
+        runtime.registerTemplate(std::string("TileDesert") + letters[v], [v](engine::Runtime& r) {
+            return buildTile<DesertTile>(r, art::World::Desert, v);
+        });
+    }
+}
+
+} // namespace velkora
