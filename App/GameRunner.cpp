@@ -1,5 +1,7 @@
 #include "App/GameRunner.h"
 
+#include "App/WindowedRun.h"
+
 #include "Content/ContentRegistry.h"
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Log.h"
@@ -7,6 +9,7 @@
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Effects/EffectRegistry.h"
+#include "Engine/Input/InputScript.h"
 #include "Engine/Input/InputState.h"
 #include "Engine/Localization/Localization.h"
 #include "Engine/Physics/PhysicsSystem.h"
@@ -17,7 +20,9 @@
 #include "Engine/Tween/TweenSystem.h"
 #include "Engine/UI/UiSystem.h"
 #include "Source/DataControl/ProfileDataContainer.h"
+#include "Source/Autopilot/AutopilotSystem.h"
 #include "Source/Game/Race/RaceMaster.h"
+#include "Source/InputControl/DesktopTilt.h"
 #include "Engine/Storage/DataFolder.h"
 
 #include <cstdio>
@@ -112,19 +117,45 @@ int runGame(const RunOptions& options) {
         engine::Clock::set(*options.now);
     }
     installEngineSystems(runtime, options);
+    // The window comes before the scenes so they are built for its screen size.
+    std::unique_ptr<WindowedRun> windowed;
+    if (!options.headless) {
+        std::string error;
+        windowed = WindowedRun::open(runtime, &error);
+        if (!windowed) {
+            std::fprintf(stderr, "velkora: the game window can't open: %s\n", error.c_str());
+            return 1;
+        }
+    }
     registerContent(runtime);
     if (!runtime.hasScene(options.scene)) {
         std::fprintf(stderr, "velkora: the scene '%s' is not part of this build\n", options.scene.c_str());
         return 1;
     }
+    if (!options.script.empty()) {
+        if (std::string error = engine::installInputScript(runtime, options.script); !error.empty()) {
+            std::fprintf(stderr, "velkora: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!options.autopilot.empty() && !installAutopilot(runtime, options.autopilot)) {
+        return 2;
+    }
+    if (!options.headless) {
+        installDesktopTilt(runtime);
+    }
     runtime.loadScene(options.scene);
 
-    const float dt = options.dt.value_or(1.0f / 60.0f);
-    while (!runtime.quitRequested()) {
-        if (options.quitAfter && runtime.time().unscaledTime >= *options.quitAfter - 1e-9) {
-            break;
+    if (windowed) {
+        windowed->run(options);
+    } else {
+        const float dt = options.dt.value_or(1.0f / 60.0f);
+        while (!runtime.quitRequested()) {
+            if (options.quitAfter && runtime.time().unscaledTime >= *options.quitAfter - 1e-9) {
+                break;
+            }
+            runtime.frame(dt);
         }
-        runtime.frame(dt);
     }
 
     const nlohmann::json summary = raceSummary(runtime);

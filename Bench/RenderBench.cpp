@@ -58,7 +58,7 @@ struct RaceScene {
             return false;
         }
         // A striped road texture, repeated along the tiles.
-        Image stripes(64, 64, {70, 70, 75, 255});
+        Bitmap stripes(64, 64, {70, 70, 75, 255});
         for (int y = 0; y < 32; ++y) {
             for (int x = 30; x < 34; ++x) {
                 stripes.set(x, y, {230, 230, 230, 255});

@@ -58,7 +58,7 @@ std::shared_ptr<const engine::Texture> ArtLibrary::texture(std::string_view name
     if (auto it = textures_.find(name); it != textures_.end()) {
         return it->second;
     }
-    std::optional<engine::Image> image = buildEffectImage(name);
+    std::optional<engine::Bitmap> image = buildEffectImage(name);
     // Skid marks repeat along their length; everything else is a single picture.
     const engine::TextureWrap wrap =
         name == "FxSkidMark" ? engine::TextureWrap::Repeat : engine::TextureWrap::Clamp;

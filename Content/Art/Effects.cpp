@@ -206,13 +206,13 @@ EffectLook exhaust(bool fast) {
 
 constexpr glm::vec4 kWhite{1.0f};
 
-engine::Image puff() {
+engine::Bitmap puff() {
     Canvas c(64, 64);
     c.glow({32, 32}, 31.0f, kWhite, 1.6f);
     return c.image();
 }
 
-engine::Image sparkStreak() {
+engine::Bitmap sparkStreak() {
     Canvas c(64, 64);
     // An elongated glow: distance to a horizontal segment, scaled across.
     c.paint(
@@ -227,7 +227,7 @@ engine::Image sparkStreak() {
     return c.image();
 }
 
-engine::Image flare() {
+engine::Bitmap flare() {
     Canvas c(64, 64);
     c.glow({32, 32}, 31.0f, glm::vec4(1, 1, 1, 0.8f), 2.5f);
     for (float angle : {0.0f, 1.5708f}) {
@@ -242,7 +242,7 @@ engine::Image flare() {
     return c.image();
 }
 
-engine::Image flame() {
+engine::Bitmap flame() {
     Canvas c(64, 64);
     // A teardrop: round head at the top, tapering down the texture.
     auto shape = [](glm::vec2 p) {
@@ -257,7 +257,7 @@ engine::Image flame() {
     return c.image();
 }
 
-engine::Image shockRing() {
+engine::Bitmap shockRing() {
     Canvas c(64, 64);
     c.paint(
         [](glm::vec2 p) {
@@ -270,7 +270,7 @@ engine::Image shockRing() {
     return c.image();
 }
 
-engine::Image skidMark() {
+engine::Bitmap skidMark() {
     Canvas c(32, 64);
     SeededRandom rng(nameSeed("FxSkidMark"));
     // Tread blocks repeat every 16 pixels down the texture, so it tiles along the mark.
@@ -343,7 +343,7 @@ std::span<const std::string_view> effectTextureNames() {
     return kTextures;
 }
 
-std::optional<engine::Image> buildEffectImage(std::string_view name) {
+std::optional<engine::Bitmap> buildEffectImage(std::string_view name) {
     if (name == "FxPuff") {
         return puff();
     }

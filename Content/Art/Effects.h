@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/Effects/ParticleEmitter.h"
-#include "Engine/Render/Image.h"
+#include "Engine/Render/Bitmap.h"
 
 #include <glm/vec4.hpp>
 
@@ -67,6 +67,6 @@ LineLook speedTrailLook();   // "SpeedTrail"
 // 64 x 64 each and white so the effect colours tint them; "FxSkidMark" (32 x 64 tread, dark,
 // repeats along y).
 std::span<const std::string_view> effectTextureNames();
-std::optional<engine::Image> buildEffectImage(std::string_view name);
+std::optional<engine::Bitmap> buildEffectImage(std::string_view name);
 
 } // namespace velkora::art

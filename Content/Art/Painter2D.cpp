@@ -15,8 +15,8 @@ void Canvas::glow(glm::vec2 centre, float radius, const glm::vec4& colour, float
     }
 }
 
-engine::Image Canvas::image() const {
-    engine::Image img(width_, height_);
+engine::Bitmap Canvas::image() const {
+    engine::Bitmap img(width_, height_);
     constexpr float kVisible = 0.5f / 255.0f; // rounds to a non-zero alpha byte
     auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     for (int y = 0; y < height_; ++y) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Render/Image.h"
+#include "Engine/Render/Bitmap.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -120,7 +120,7 @@ public:
     // A soft radial glow: alpha falls from `colour.a` at the centre to 0 at `radius`.
     void glow(glm::vec2 centre, float radius, const glm::vec4& colour, float power = 2.0f);
 
-    engine::Image image() const;
+    engine::Bitmap image() const;
 
 private:
     static void blend(glm::vec4& dst, const glm::vec4& src) {

@@ -441,7 +441,7 @@ std::optional<SpriteInfo> findSprite(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<engine::Image> buildSpriteImage(std::string_view name) {
+std::optional<engine::Bitmap> buildSpriteImage(std::string_view name) {
     const auto info = findSprite(name);
     if (!info) {
         return std::nullopt;

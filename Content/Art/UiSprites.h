@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Render/Image.h"
+#include "Engine/Render/Bitmap.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -32,6 +32,6 @@ std::span<const SpriteInfo> spriteCatalogue();
 std::optional<SpriteInfo> findSprite(std::string_view name);
 
 // The pixels of a catalogue sprite; nothing for an unknown name.
-std::optional<engine::Image> buildSpriteImage(std::string_view name);
+std::optional<engine::Bitmap> buildSpriteImage(std::string_view name);
 
 } // namespace velkora::art

@@ -5,6 +5,10 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Scene/SceneCamera.h"
+#include "Engine/UI/Canvas.h"
+#include "Engine/UI/RectTransform.h"
+#include "Engine/UI/TouchReceiver.h"
+#include "Source/InputControl/InputMaster.h"
 #include "Source/DataControl/Constants.h"
 #include "Source/DataControl/DataMaster.h"
 #include "Source/Game/Components/OppositeDirectionTrigger.h"
@@ -57,6 +61,16 @@ void buildRaceScene(engine::Runtime& r) {
     opposite->addComponent<OppositeDirectionTrigger>();
 
     buildStandInCar(r);
+
+    // The HUD canvas with the node that takes the on-screen controls.
+    engine::SceneObject* hud = r.createObject("HUD");
+    hud->addComponent<engine::Canvas>();
+    hud->addComponent<engine::TouchReceiver>();
+    engine::SceneObject* controls = r.createObject("ControlsPanel", &hud->transform());
+    auto* controlsRect = controls->addComponent<engine::RectTransform>();
+    controlsRect->setAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    controlsRect->setSizeDelta({0.0f, 0.0f});
+    r.createObject("InputMaster")->addComponent<InputMaster>()->controlsPanel = &controls->transform();
 
     engine::SceneObject* cam = r.createObject("Main Camera");
     cam->setTag("MainCamera");

@@ -85,14 +85,14 @@ void Runtime::destroy(SceneObject* object) {
         return;
     }
     object->destroyPending_ = true;
-    pendingDestroy_.push_back(object);
+    pendingDestroy_.emplace_back(object);
 }
 
 void Runtime::destroy(Component* component) {
     if (!component || component->gone_) {
         return;
     }
-    pendingComponentDestroy_.push_back(component);
+    pendingComponentDestroy_.emplace_back(component);
 }
 
 void Runtime::destroyImmediate(SceneObject* object) {
@@ -585,12 +585,13 @@ void Runtime::frame(float realDelta) {
 void Runtime::endOfFrame() {
     // Destroy what was marked this frame (destroy calls made here run in this pass too).
     for (size_t i = 0; i < pendingComponentDestroy_.size(); ++i) {
-        destroyComponentImmediate(*pendingComponentDestroy_[i]);
+        if (Component* c = pendingComponentDestroy_[i].get()) {
+            destroyComponentImmediate(*c);
+        }
     }
     pendingComponentDestroy_.clear();
     for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
-        SceneObject* o = pendingDestroy_[i];
-        if (!o->destroyed_) {
+        if (SceneObject* o = pendingDestroy_[i].get(); o && !o->destroyed_) {
             destroyImmediateInternal(*o);
         }
     }

@@ -229,8 +229,9 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
-    std::vector<SceneObject*> pendingDestroy_;
-    std::vector<Component*> pendingComponentDestroy_;
+    // Weak: an object queued here may be destroyed another way (a scene unload) first.
+    std::vector<WeakRef<SceneObject>> pendingDestroy_;
+    std::vector<WeakRef<Component>> pendingComponentDestroy_;
     std::vector<Component*> updateList_;
     bool updateListHasHoles_ = false;
     std::vector<Component*> pendingAwake_;

@@ -275,13 +275,13 @@ void Renderer::checkErrors() {
     }
 }
 
-Image Renderer::capture() const {
+Bitmap Renderer::capture() const {
     const glm::ivec2 size = view_->framebuffer;
     if (alive_.expired() || size.x <= 0 || size.y <= 0 ||
         (!context_.isCurrent() && !context_.makeCurrent())) {
         return {};
     }
-    Image image(size.x, size.y);
+    Bitmap image(size.x, size.y);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     // GL rows run bottom to top; images run top to bottom.
@@ -301,7 +301,7 @@ Image Renderer::capture() const {
 }
 
 bool Renderer::saveScreenshot(const std::string& path, std::string* error) const {
-    const Image image = capture();
+    const Bitmap image = capture();
     if (image.empty()) {
         if (error) {
             *error = "Renderer: no frame to capture";

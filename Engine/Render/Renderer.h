@@ -4,7 +4,7 @@
 #include "Engine/Render/DrawTypes.h"
 #include "Engine/Render/FrameSettings.h"
 #include "Engine/Render/FrameStats.h"
-#include "Engine/Render/Image.h"
+#include "Engine/Render/Bitmap.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/Mesh.h"
 #include "Engine/Render/TextLayout.h"
@@ -61,7 +61,7 @@ public:
     const std::string& rendererName() const { return rendererName_; }
 
     // The frame just drawn (call after endFrame, before the window swaps), rows top to bottom.
-    Image capture() const;
+    Bitmap capture() const;
     bool saveScreenshot(const std::string& path, std::string* error = nullptr) const;
 
 private:

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-Texture::Texture(Image image, TextureFilter filter, TextureWrap wrap) : filter_(filter), wrap_(wrap) {
+Texture::Texture(Bitmap image, TextureFilter filter, TextureWrap wrap) : filter_(filter), wrap_(wrap) {
     setPixels(image.width, image.height, TextureFormat::Rgba8, std::move(image.pixels));
 }
 

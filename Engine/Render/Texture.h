@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/Render/GpuResources.h"
-#include "Engine/Render/Image.h"
+#include "Engine/Render/Bitmap.h"
 
 #include <glm/vec2.hpp>
 
@@ -22,7 +22,7 @@ enum class TextureWrap : std::uint8_t { Clamp, Repeat, MirroredRepeat };
 class Texture {
 public:
     Texture() = default;
-    explicit Texture(Image image, TextureFilter filter = TextureFilter::Linear,
+    explicit Texture(Bitmap image, TextureFilter filter = TextureFilter::Linear,
                      TextureWrap wrap = TextureWrap::Clamp);
     // pixels: width * height * bytesPerPixel bytes, rows top to bottom. A size mismatch leaves
     // the texture empty and logs an error.

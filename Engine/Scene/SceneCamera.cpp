@@ -1,6 +1,8 @@
 #include "Engine/Scene/SceneCamera.h"
 
 #include "Engine/Core/Runtime.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Scene/SceneRegistry.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -11,28 +13,33 @@ glm::mat4 SceneCamera::perspective(float aspect) const {
                             farClipPlane);
 }
 
+Camera SceneCamera::renderCamera() const {
+    Camera camera;
+    const Transform& t = transform();
+    camera.view = Camera::viewFromPose(t.position(), t.rotation());
+    camera.fieldOfView = fieldOfView;
+    camera.nearPlane = nearClipPlane;
+    camera.farPlane = farClipPlane;
+    camera.projectionOverride = projectionMatrix;
+    return camera;
+}
+
 SceneCamera* SceneCamera::main() {
     if (!Runtime::hasCurrent()) {
         return nullptr;
     }
-    Runtime& r = Runtime::current();
-    SceneCamera* first = nullptr;
-    for (SceneObject* root : r.rootObjects()) {
-        std::vector<SceneCamera*> cams;
-        root->getComponentsInChildren<SceneCamera>(cams);
-        for (SceneCamera* c : cams) {
-            if (!c->isActiveAndEnabled()) {
-                continue;
-            }
-            if (c->sceneObject().compareTag("MainCamera")) {
-                return c;
-            }
-            if (!first) {
-                first = c;
-            }
-        }
+    const auto* registry = Runtime::current().findSystem<SceneRegistry>();
+    return registry ? registry->mainCamera() : nullptr;
+}
+
+void SceneCamera::onEnable() {
+    runtime().system<SceneRegistry>().add(*this);
+}
+
+void SceneCamera::onDisable() {
+    if (auto* registry = runtime().findSystem<SceneRegistry>()) {
+        registry->remove(*this);
     }
-    return first;
 }
 
 } // namespace engine

@@ -16,6 +16,14 @@ void UIButton::OnPointerClick(engine::PointerEventData&) {
     startRoutine(releaseButton());
 }
 
+void UIButton::click() {
+    if (!isActiveAndEnabled()) {
+        return;
+    }
+    engine::PointerEventData data;
+    OnPointerClick(data);
+}
+
 engine::Routine UIButton::releaseButton() {
     co_await engine::waitSeconds(0.02f);
     buttonClicked = false;

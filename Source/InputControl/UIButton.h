@@ -25,6 +25,9 @@ public:
     void OnPointerDown(engine::PointerEventData&) override { buttonPressed = true; }
     void OnPointerUp(engine::PointerEventData&) override { buttonPressed = false; }
     void OnPointerClick(engine::PointerEventData&) override;
+    // The effect of a click from code (a key standing in for the button): the click flag for
+    // 0.02 s and a flip of the toggle. Nothing while the button is hidden or disabled.
+    void click();
 
 protected:
     void start() override;

@@ -4,6 +4,7 @@
 #include "Source/DataControl/GameDataContainer.h"
 #include "Source/InputControl/InputMaster.h"
 #include "Source/TileControl/BaseTile.h"
+#include "Source/Vehicles/Effects/SkidMarks.h"
 #include "Source/Vehicles/TrafficCars/TrafficCar.h"
 
 namespace velkora {
@@ -64,12 +65,20 @@ void BasePlayerCar::subscribe() {
     BaseTile::onTileEdgeRef.add(this, &BasePlayerCar::receiveEdgePoint);
     TrafficCar::onHit.add(this, &BasePlayerCar::playHitSound);
     TrafficCar::onAccident.add(this, &BasePlayerCar::playCrashSound);
+    SkidMarks::onSlipLeftBegin.add(this, &BasePlayerCar::receiveSkidLeft);
+    SkidMarks::onSlipLeftEnd.add(this, &BasePlayerCar::receiveSkidLeft);
+    SkidMarks::onSlipRightBegin.add(this, &BasePlayerCar::receiveSkidRight);
+    SkidMarks::onSlipRightEnd.add(this, &BasePlayerCar::receiveSkidRight);
 }
 
 void BasePlayerCar::unsubscribe() {
     BaseTile::onTileEdgeRef.remove(this, &BasePlayerCar::receiveEdgePoint);
     TrafficCar::onHit.remove(this, &BasePlayerCar::playHitSound);
     TrafficCar::onAccident.remove(this, &BasePlayerCar::playCrashSound);
+    SkidMarks::onSlipLeftBegin.remove(this, &BasePlayerCar::receiveSkidLeft);
+    SkidMarks::onSlipLeftEnd.remove(this, &BasePlayerCar::receiveSkidLeft);
+    SkidMarks::onSlipRightBegin.remove(this, &BasePlayerCar::receiveSkidRight);
+    SkidMarks::onSlipRightEnd.remove(this, &BasePlayerCar::receiveSkidRight);
 }
 
 } // namespace velkora

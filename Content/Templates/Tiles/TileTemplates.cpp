@@ -1,11 +1,15 @@
 #include "Content/Templates/Tiles/TileTemplates.h"
 
+#include "Content/Art/ArtAssets.h"
 #include "Content/Art/RoadTiles.h"
+#include "Engine/Scene/MeshRenderer.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Source/DataControl/Constants.h"
 #include "Source/TileControl/BaseTile.h"
 #include "Source/TileControl/TilesTrigger.h"
+
+#include <glm/gtx/matrix_decompose.hpp>
 
 #include <string>
 
@@ -37,18 +41,32 @@ engine::SceneObject* buildTile(engine::Runtime& r, art::World world, int variant
     box->setIsTrigger(true);
     trigger->addComponent<TilesTrigger>()->rootGameObject = root;
 
+    art::ArtLibrary& art = art::ArtAssets::of(r);
     engine::SceneObject* road = r.createObject("Road", &root->transform());
     road->setLayer(8); // the road layer (Constants::LAYER_ROAD_MASK = 1 << 8)
-    (void)world;
-    (void)variant;
+    road->addComponent<engine::MeshRenderer>()->mesh = art.mesh(art::roadMeshName(world));
+
+    engine::SceneObject* scenery = r.createObject("Scenery", &root->transform());
+    const art::TileLayout layout = art::buildTileLayout(world, variant, static_cast<uint64_t>(variant) + 1);
+    for (const art::ScenePlacement& p : layout.scenery) {
+        engine::SceneObject* piece = r.createObject(p.mesh, &scenery->transform());
+        glm::vec3 scale, translation, skew;
+        glm::quat rotation;
+        glm::vec4 perspective;
+        glm::decompose(p.transform, scale, rotation, translation, skew, perspective);
+        piece->transform().setLocalPosition(translation);
+        piece->transform().setLocalRotation(rotation);
+        piece->transform().setLocalScale(scale);
+        piece->addComponent<engine::MeshRenderer>()->mesh = art.mesh(p.mesh);
+    }
     return root;
 }
 
 } // namespace
 
 void registerTileTemplates(engine::Runtime& runtime) {
-    const char* letters[] = {"A", "B", "C"};
-    for (int v = 0; v < 3; ++v) {
+    const char* letters[] = {"A", "B", "C", "D"};
+    for (int v = 0; v < art::kTileVariants; ++v) {
         runtime.registerTemplate(std::string("TileGrass") + letters[v], [v](engine::Runtime& r) {
             return buildTile<GrassTile>(r, art::World::Grass, v);
         });

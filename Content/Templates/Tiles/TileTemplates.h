@@ -6,8 +6,8 @@ class Runtime;
 
 namespace velkora {
 
-// The road tile templates of both worlds: "TileGrassA" .. "TileGrassC" (world A) and
-// "TileDesertA" .. "TileDesertC" (world B).
+// The road tile templates of both worlds: "TileGrassA" .. "TileGrassD" (world A) and
+// "TileDesertA" .. "TileDesertD" (world B).
 void registerTileTemplates(engine::Runtime& runtime);
 
 } // namespace velkora

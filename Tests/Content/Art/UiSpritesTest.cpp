@@ -62,7 +62,7 @@ TEST(ArtUiSpritesTest, EverySpriteHasItsSizeAndAShape) {
 
 TEST(ArtUiSpritesTest, NeedleTurnsAboutItsHub) {
     const SpriteInfo info = *findSprite("SpeedometerNeedle");
-    const engine::Image image = *buildSpriteImage("SpeedometerNeedle");
+    const engine::Bitmap image = *buildSpriteImage("SpeedometerNeedle");
     const int hx = int(info.pivot.x * float(info.width));
     const int hy = int(info.pivot.y * float(info.height));
     EXPECT_EQ(image.at(hx, hy).a, 255);

@@ -129,12 +129,12 @@ protected:
         unlit_.unlit = true;
     }
 
-    Image frame(const std::function<void(Renderer&)>& submit) { return frame(settings_, submit); }
-    Image frame(const FrameSettings& settings, const std::function<void(Renderer&)>& submit) {
+    Bitmap frame(const std::function<void(Renderer&)>& submit) { return frame(settings_, submit); }
+    Bitmap frame(const FrameSettings& settings, const std::function<void(Renderer&)>& submit) {
         renderer_->beginFrame(settings);
         submit(*renderer_);
         renderer_->endFrame();
-        Image image = renderer_->capture();
+        Bitmap image = renderer_->capture();
         window_->swapBuffers();
         window_->pollEvents();
         return image;
@@ -148,7 +148,7 @@ protected:
         return {int((ndc.x * 0.5f + 0.5f) * kWidth), int((0.5f - ndc.y * 0.5f) * kHeight)};
     }
     glm::ivec2 pixelOf(const glm::vec3& world) const { return pixelOf(world, settings_); }
-    static glm::u8vec4 at(const Image& image, glm::ivec2 p) { return image.at(p.x, p.y); }
+    static glm::u8vec4 at(const Bitmap& image, glm::ivec2 p) { return image.at(p.x, p.y); }
 
     static inline std::unique_ptr<Window> window_;
     static inline std::unique_ptr<Renderer> renderer_;
@@ -185,7 +185,7 @@ struct KnownScene {
 TEST_F(RenderFrameTest, KnownSceneShowsEveryKindOfDrawing) {
     const KnownScene scene;
     const UiRect textRect{155, 195, 150, 35};
-    const Image image = frame([&](Renderer& r) {
+    const Bitmap image = frame([&](Renderer& r) {
         scene.draw3d(r);
         r.drawUiQuad(uiQuad({10, 10, 30, 20}, {1, 0, 1, 1}));
         r.drawUiQuad(uiQuad({145, 185, 170, 50}, {0, 0, 0, 1}));
@@ -238,11 +238,11 @@ TEST_F(RenderFrameTest, KnownSceneShowsEveryKindOfDrawing) {
 
 TEST_F(RenderFrameTest, MirroredProjectionMirrorsThePictureHorizontally) {
     const KnownScene scene;
-    const Image plain = frame([&](Renderer& r) { scene.draw3d(r); });
+    const Bitmap plain = frame([&](Renderer& r) { scene.draw3d(r); });
     FrameSettings mirrored = settings_;
     mirrored.camera.projectionOverride =
         Camera::mirroredX(settings_.camera.projection(float(kWidth) / float(kHeight)));
-    const Image flipped = frame(mirrored, [&](Renderer& r) { scene.draw3d(r); });
+    const Bitmap flipped = frame(mirrored, [&](Renderer& r) { scene.draw3d(r); });
 
     int matching = 0;
     for (int y = 0; y < kHeight; ++y) {
@@ -261,7 +261,7 @@ TEST_F(RenderFrameTest, MirroredProjectionMirrorsThePictureHorizontally) {
 
 TEST_F(RenderFrameTest, MirroringModelMatrixKeepsOutsideFacesVisible) {
     const Mesh box = colouredBox();
-    const Image image = frame([&](Renderer& r) {
+    const Bitmap image = frame([&](Renderer& r) {
         r.submit(box, unlit_, glm::scale(glm::translate(glm::mat4(1.0f), {0, 0.5f, 0}), {-1, 1, 1}));
     });
     EXPECT_TRUE(near(at(image, pixelOf({0, 0.5f, 0.5f})), kBlue)) << str(at(image, pixelOf({0, 0.5f, 0.5f})));
@@ -273,7 +273,7 @@ TEST_F(RenderFrameTest, SharedMeshAndStateDrawAsOneInstancedCall) {
     red.colour = {1, 0, 0, 1};
     green.colour = {0, 1, 0, 1};
     settings_.sky.enabled = false;
-    const Image image = frame([&](Renderer& r) {
+    const Bitmap image = frame([&](Renderer& r) {
         for (int i = 0; i < 50; ++i) {
             const glm::vec3 at(float(i % 10) - 4.5f, float(i / 10) * 0.6f, 0.0f);
             r.submit(box, i % 2 ? green : red, glm::translate(glm::mat4(1.0f), at));
@@ -325,11 +325,11 @@ TEST_F(RenderFrameTest, TransparentMeshesBlendBackToFrontWhateverTheOrder) {
     settings_.camera.view = Camera::lookAt({0, 0, 8}, {0, 0, 0});
     const glm::mat4 nearPose = glm::translate(glm::mat4(1.0f), {0, 0, 2});
     const glm::mat4 farPose(1.0f);
-    const Image nearFirst = frame([&](Renderer& r) {
+    const Bitmap nearFirst = frame([&](Renderer& r) {
         r.submit(quad, nearMaterial, nearPose);
         r.submit(quad, farMaterial, farPose);
     });
-    const Image farFirst = frame([&](Renderer& r) {
+    const Bitmap farFirst = frame([&](Renderer& r) {
         r.submit(quad, farMaterial, farPose);
         r.submit(quad, nearMaterial, nearPose);
     });
@@ -363,7 +363,7 @@ TEST_F(RenderFrameTest, TextureOffsetAndScaleMoveTheImage) {
         material.texture = halves;
         material.textureOffset = c.offset;
         material.textureScale = c.scale;
-        const Image image = frame([&](Renderer& r) { r.submit(quad, material, glm::mat4(1.0f)); });
+        const Bitmap image = frame([&](Renderer& r) { r.submit(quad, material, glm::mat4(1.0f)); });
         EXPECT_TRUE(near(at(image, left), c.left)) << c.name << " left " << str(at(image, left));
         EXPECT_TRUE(near(at(image, right), c.right)) << c.name << " right " << str(at(image, right));
     }
@@ -374,7 +374,7 @@ TEST_F(RenderFrameTest, FogTakesDistantMeshesToItsColour) {
     Material white = unlit_;
     settings_.fog = Fog{true, {1, 0, 1}, 12.0f, 20.0f};
     settings_.camera.view = Camera::lookAt({0, 1, 8}, {0, 1, 0});
-    const Image image = frame([&](Renderer& r) {
+    const Bitmap image = frame([&](Renderer& r) {
         r.submit(box, white, glm::translate(glm::mat4(1.0f), {-1, 1, 4}));     // 4 away: clear
         r.submit(box, white, glm::translate(glm::mat4(1.0f), {2, 1, -8.37f})); // face 16 away: half fog
         r.submit(box, white, glm::translate(glm::mat4(1.0f), {6, 1, -30}));    // 38 away: all fog
@@ -393,7 +393,7 @@ TEST_F(RenderFrameTest, DirectionalLightShadesFacesByTheirAngle) {
     settings_.light.colour = {0.5f, 0.5f, 0.5f};
     settings_.light.intensity = 1.0f;
     settings_.light.ambient = {0.25f, 0.25f, 0.25f};
-    const Image image = frame([&](Renderer& r) {
+    const Bitmap image = frame([&](Renderer& r) {
         r.submit(box, lit, glm::translate(glm::mat4(1.0f), {0, 0.5f, 0}));
     });
     // Top faces the light: ambient + light; the front is side-on: ambient only.
@@ -417,7 +417,7 @@ TEST_F(RenderFrameTest, UiRadialFillGoesClockwiseFromTheTop) {
     for (const Case& c : cases) {
         UiQuad quad = uiQuad({20, 20, 100, 100}, {1, 1, 1, 1});
         quad.fillAmount = c.fill;
-        const Image image = frame([&](Renderer& r) { r.drawUiQuad(quad); });
+        const Bitmap image = frame([&](Renderer& r) { r.drawUiQuad(quad); });
         const auto white = [&](int x, int y) { return image.at(x, y).r > 200; };
         EXPECT_EQ(white(95, 40), c.topRight) << c.fill;
         EXPECT_EQ(white(95, 100), c.bottomRight) << c.fill;
@@ -443,7 +443,7 @@ TEST_F(RenderFrameTest, UiNineSliceKeepsCornersAndSpriteRectsPickPartOfATexture)
     sliced.borderScale = 10.0f;
     UiQuad sprite = uiQuad({20, 150, 40, 40}, {1, 1, 1, 1}, &grid);
     sprite.sprite = {2, 0, 1, 1}; // the top-right texel
-    const Image image = frame([&](Renderer& r) {
+    const Bitmap image = frame([&](Renderer& r) {
         r.drawUiQuad(sliced);
         r.drawUiQuad(sprite);
     });
@@ -463,7 +463,7 @@ TEST_F(RenderFrameTest, UiDrawsInSubmissionOrderAndBatchesUntilTheImageChanges) 
     settings_.sky.enabled = false;
     const Texture imageA = Texture::solid({255, 255, 255, 255});
     const Texture imageB = Texture::solid({255, 255, 255, 255});
-    const Image image = frame([&](Renderer& r) {
+    const Bitmap image = frame([&](Renderer& r) {
         r.drawUiQuad(uiQuad({10, 10, 40, 40}, {1, 0, 0, 1}));
         r.drawUiQuad(uiQuad({30, 30, 40, 40}, {0, 0, 1, 1}));
         r.drawText(*font_, "score", {100, 10, 100, 30}, 18.0f, {1, 1, 1, 1});
@@ -484,7 +484,7 @@ TEST_F(RenderFrameTest, TextStaysRightWhenTheAtlasGrowsLaterInTheFrame) {
     auto font = Font::load(Font::kDejaVuSans, "", &error);
     ASSERT_TRUE(font) << error;
     const UiRect rect{10, 10, 200, 40};
-    const auto litPixels = [&](const Image& image) {
+    const auto litPixels = [&](const Bitmap& image) {
         int lit = 0;
         for (int y = 10; y < 50; ++y) {
             for (int x = 10; x < 210; ++x) {
@@ -503,7 +503,7 @@ TEST_F(RenderFrameTest, TextStaysRightWhenTheAtlasGrowsLaterInTheFrame) {
         many += char(0x80 | (cp & 0x3F));
     }
     const int atlasHeight = font->atlas().height();
-    const Image image = frame([&](Renderer& r) {
+    const Bitmap image = frame([&](Renderer& r) {
         r.drawText(*font, "Velkora", rect, 28.0f, {0, 1, 0, 1});
         TextOptions wrap;
         wrap.wrap = true;
@@ -595,7 +595,7 @@ TEST_F(RenderFrameTest, MeshFromAClosedWindowDrawsInTheNextOne) {
     window_->makeCurrent();
     LogCapture log;
     Log::setEchoToStderr(false);
-    const Image image = frame([&](Renderer& r) {
+    const Bitmap image = frame([&](Renderer& r) {
         r.submit(box, unlit_, glm::translate(glm::mat4(1.0f), {0, 0.5f, 0}));
     });
     Log::setEchoToStderr(true);

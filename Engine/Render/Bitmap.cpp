@@ -1,4 +1,4 @@
-#include "Engine/Render/Image.h"
+#include "Engine/Render/Bitmap.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -22,7 +22,7 @@ constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a
 
 } // namespace
 
-Image::Image(int w, int h, glm::u8vec4 fill) : width(w), height(h) {
+Bitmap::Bitmap(int w, int h, glm::u8vec4 fill) : width(w), height(h) {
     const std::size_t count = w > 0 && h > 0 ? std::size_t(w) * std::size_t(h) : 0;
     pixels.resize(count * 4);
     for (std::size_t i = 0; i < count; ++i) {
@@ -30,7 +30,7 @@ Image::Image(int w, int h, glm::u8vec4 fill) : width(w), height(h) {
     }
 }
 
-glm::u8vec4 Image::at(int x, int y) const {
+glm::u8vec4 Bitmap::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) {
         return {0, 0, 0, 0};
     }
@@ -38,7 +38,7 @@ glm::u8vec4 Image::at(int x, int y) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
-void Image::set(int x, int y, glm::u8vec4 colour) {
+void Bitmap::set(int x, int y, glm::u8vec4 colour) {
     if (x < 0 || y < 0 || x >= width || y >= height) {
         return;
     }
@@ -49,7 +49,7 @@ void Image::set(int x, int y, glm::u8vec4 colour) {
     p[3] = colour.a;
 }
 
-std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string* error) {
+std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes, std::string* error) {
     if (bytes.size() > kMaxEncodedImageBytes) {
         fail(error, "image data too large (" + std::to_string(bytes.size()) + " bytes)");
         return std::nullopt;
@@ -75,7 +75,7 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string*
         fail(error, std::string("damaged PNG image (") + stbi_failure_reason() + ")");
         return std::nullopt;
     }
-    Image image;
+    Bitmap image;
     image.width = w;
     image.height = h;
     image.pixels.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
@@ -83,7 +83,7 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string*
     return image;
 }
 
-std::optional<Image> loadPngFile(const std::string& path, std::string* error) {
+std::optional<Bitmap> loadPngFile(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         fail(error, "cannot open " + path);
@@ -109,7 +109,7 @@ std::optional<Image> loadPngFile(const std::string& path, std::string* error) {
     return image;
 }
 
-std::vector<std::uint8_t> encodePng(const Image& image) {
+std::vector<std::uint8_t> encodePng(const Bitmap& image) {
     std::vector<std::uint8_t> out;
     if (image.empty() || image.pixels.size() != std::size_t(image.width) * std::size_t(image.height) * 4) {
         return out;
@@ -126,7 +126,7 @@ std::vector<std::uint8_t> encodePng(const Image& image) {
     return out;
 }
 
-bool writePngFile(const std::string& path, const Image& image, std::string* error) {
+bool writePngFile(const std::string& path, const Bitmap& image, std::string* error) {
     const std::vector<std::uint8_t> bytes = encodePng(image);
     if (bytes.empty()) {
         return fail(error, "cannot encode an empty image as PNG");

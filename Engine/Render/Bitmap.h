@@ -16,13 +16,13 @@ inline constexpr int kMaxImageDimension = 4096;
 inline constexpr std::size_t kMaxEncodedImageBytes = 64u << 20;
 
 // RGBA8 pixels, rows top to bottom.
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
 
-    Image() = default;
-    Image(int w, int h, glm::u8vec4 fill = {0, 0, 0, 0});
+    Bitmap() = default;
+    Bitmap(int w, int h, glm::u8vec4 fill = {0, 0, 0, 0});
 
     bool empty() const { return width <= 0 || height <= 0; }
     glm::u8vec4 at(int x, int y) const;
@@ -31,10 +31,10 @@ struct Image {
 
 // PNG only. Refuses other formats, damaged data and images over kMaxImageDimension,
 // with a one-line reason in *error.
-std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
-std::optional<Image> loadPngFile(const std::string& path, std::string* error = nullptr);
+std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+std::optional<Bitmap> loadPngFile(const std::string& path, std::string* error = nullptr);
 // Empty vector when the image is empty.
-std::vector<std::uint8_t> encodePng(const Image& image);
-bool writePngFile(const std::string& path, const Image& image, std::string* error = nullptr);
+std::vector<std::uint8_t> encodePng(const Bitmap& image);
+bool writePngFile(const std::string& path, const Bitmap& image, std::string* error = nullptr);
 
 } // namespace engine

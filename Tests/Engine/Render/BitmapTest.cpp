@@ -1,4 +1,4 @@
-#include "Engine/Render/Image.h"
+#include "Engine/Render/Bitmap.h"
 #include "Engine/Render/Texture.h"
 
 #include "Engine/Core/Log.h"
@@ -14,8 +14,8 @@
 namespace engine {
 namespace {
 
-Image checker() {
-    Image image(3, 2);
+Bitmap checker() {
+    Bitmap image(3, 2);
     image.set(0, 0, {255, 0, 0, 255});
     image.set(1, 0, {0, 255, 0, 128});
     image.set(2, 0, {0, 0, 255, 0});
@@ -33,8 +33,8 @@ void putU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t v) {
     bytes[at + 3] = std::uint8_t(v);
 }
 
-TEST(ImageTest, PngRoundTripKeepsEveryPixelAndRowOrder) {
-    const Image original = checker();
+TEST(BitmapTest, PngRoundTripKeepsEveryPixelAndRowOrder) {
+    const Bitmap original = checker();
     const std::vector<std::uint8_t> png = encodePng(original);
     ASSERT_FALSE(png.empty());
     std::string error;
@@ -45,7 +45,7 @@ TEST(ImageTest, PngRoundTripKeepsEveryPixelAndRowOrder) {
     EXPECT_EQ(decoded->pixels, original.pixels);
 }
 
-TEST(ImageTest, RefusesBadDataWithAReason) {
+TEST(BitmapTest, RefusesBadDataWithAReason) {
     const std::vector<std::uint8_t> good = encodePng(checker());
     std::vector<std::uint8_t> truncated(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2));
     std::vector<std::uint8_t> tooWide = good;
@@ -76,15 +76,15 @@ TEST(ImageTest, RefusesBadDataWithAReason) {
     }
 }
 
-TEST(ImageTest, AcceptsTheLargestAllowedSize) {
-    const Image edge(kMaxImageDimension, 1, {9, 8, 7, 255});
+TEST(BitmapTest, AcceptsTheLargestAllowedSize) {
+    const Bitmap edge(kMaxImageDimension, 1, {9, 8, 7, 255});
     const auto decoded = decodePng(encodePng(edge));
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width, kMaxImageDimension);
     EXPECT_EQ(decoded->at(kMaxImageDimension - 1, 0), glm::u8vec4(9, 8, 7, 255));
 }
 
-TEST(ImageTest, FilesRoundTripAndFailuresSayWhichFile) {
+TEST(BitmapTest, FilesRoundTripAndFailuresSayWhichFile) {
     const auto dir = std::filesystem::temp_directory_path() / ("velkora-image-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "shot.png").string();
@@ -98,7 +98,7 @@ TEST(ImageTest, FilesRoundTripAndFailuresSayWhichFile) {
     EXPECT_NE(error.find("missing.png"), std::string::npos) << error;
     EXPECT_FALSE(writePngFile((dir / "no-such-dir" / "x.png").string(), checker(), &error));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
-    EXPECT_FALSE(writePngFile(path, Image(), &error));
+    EXPECT_FALSE(writePngFile(path, Bitmap(), &error));
     std::filesystem::remove_all(dir);
 }
 

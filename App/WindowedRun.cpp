@@ -1,0 +1,239 @@
+#include "App/WindowedRun.h"
+
+#include "Engine/Audio/AudioSystem.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Input/InputState.h"
+#include "Engine/Platform/Window.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Scene/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace velkora::app {
+
+using engine::GamepadAxis;
+using engine::GamepadButton;
+using engine::Key;
+
+// ---- GamepadKeys ----
+
+bool GamepadKeys::isMapped(Key key) {
+    return std::find(kMappedKeys.begin(), kMappedKeys.end(), key) != kMappedKeys.end();
+}
+
+void GamepadKeys::set(std::array<bool, static_cast<int>(Key::Count)>& side, Key key, bool down,
+                      engine::InputState& input) {
+    const std::size_t i = index(key);
+    const bool before = keyboard_[i] || pad_[i];
+    side[i] = down;
+    const bool after = keyboard_[i] || pad_[i];
+    if (before != after) {
+        input.feedKey(key, after);
+    }
+}
+
+void GamepadKeys::feed(const engine::InputEvent& event, engine::InputState& input) {
+    const bool keyEvent =
+        event.type == engine::InputEvent::Type::KeyDown || event.type == engine::InputEvent::Type::KeyUp;
+    if (!keyEvent || !isMapped(event.key)) {
+        input.feed(event);
+        if (event.type == engine::InputEvent::Type::FocusLost) {
+            reset();
+        }
+        return;
+    }
+    if (event.repeat) {
+        return;
+    }
+    set(keyboard_, event.key, event.type == engine::InputEvent::Type::KeyDown, input);
+}
+
+void GamepadKeys::feedPads(std::span<const engine::GamepadState> pads, engine::InputState& input) {
+    auto hysteresis = [](bool held, float value, float press, float release) {
+        return held ? value > release : value > press;
+    };
+    float stickX = 0.0f, gas = 0.0f, brake = 0.0f;
+    bool left = false, right = false, up = false, down = false, nitro = false, horn = false, back = false;
+    for (const engine::GamepadState& pad : pads) {
+        if (!pad.connected) {
+            continue;
+        }
+        const float x = pad.axis(GamepadAxis::LeftX);
+        if (std::abs(x) > std::abs(stickX)) {
+            stickX = x;
+        }
+        gas = std::max(gas, (pad.axis(GamepadAxis::RightTrigger) + 1.0f) * 0.5f);
+        brake = std::max(brake, (pad.axis(GamepadAxis::LeftTrigger) + 1.0f) * 0.5f);
+        left |= pad.pressed(GamepadButton::DpadLeft);
+        right |= pad.pressed(GamepadButton::DpadRight);
+        up |= pad.pressed(GamepadButton::A) || pad.pressed(GamepadButton::DpadUp);
+        down |= pad.pressed(GamepadButton::B) || pad.pressed(GamepadButton::DpadDown);
+        nitro |= pad.pressed(GamepadButton::X) || pad.pressed(GamepadButton::RightBumper);
+        horn |= pad.pressed(GamepadButton::Y) || pad.pressed(GamepadButton::LeftBumper);
+        back |= pad.pressed(GamepadButton::Start) || pad.pressed(GamepadButton::Back);
+    }
+    stickLeft_ = hysteresis(stickLeft_, -stickX, 0.5f, 0.35f);
+    stickRight_ = hysteresis(stickRight_, stickX, 0.5f, 0.35f);
+    gasTrigger_ = hysteresis(gasTrigger_, gas, 0.6f, 0.4f);
+    brakeTrigger_ = hysteresis(brakeTrigger_, brake, 0.6f, 0.4f);
+    set(pad_, Key::Left, left || stickLeft_, input);
+    set(pad_, Key::Right, right || stickRight_, input);
+    set(pad_, Key::Up, up || gasTrigger_, input);
+    set(pad_, Key::Down, down || brakeTrigger_, input);
+    set(pad_, Key::Space, nitro, input);
+    set(pad_, Key::H, horn, input);
+    set(pad_, Key::Escape, back, input);
+}
+
+void GamepadKeys::reset() {
+    keyboard_.fill(false);
+    pad_.fill(false);
+    stickLeft_ = stickRight_ = gasTrigger_ = brakeTrigger_ = false;
+}
+
+// ---- FocusHold ----
+
+void FocusHold::update(bool hold, engine::Runtime& runtime) {
+    engine::TimeState& time = runtime.time();
+    engine::AudioSystem* audio = runtime.findSystem<engine::AudioSystem>();
+    if (hold) {
+        if (!holding_) {
+            holding_ = true;
+            savedTimeScale_ = time.timeScale;
+            savedListenerPaused_ = audio && audio->mixer().listenerPaused();
+        } else {
+            // The game changed them while held: that is what it wants once the window is back.
+            if (time.timeScale != 0.0f) {
+                savedTimeScale_ = time.timeScale;
+            }
+            if (audio && !audio->mixer().listenerPaused()) {
+                savedListenerPaused_ = false;
+            }
+        }
+        time.timeScale = 0.0f;
+        if (audio) {
+            audio->mixer().setListenerPaused(true);
+        }
+    } else if (holding_) {
+        holding_ = false;
+        time.timeScale = savedTimeScale_;
+        if (audio) {
+            audio->mixer().setListenerPaused(savedListenerPaused_);
+        }
+    }
+}
+
+// ---- WindowedRun ----
+
+WindowedRun::WindowedRun(engine::Runtime& runtime) : runtime_(runtime) {}
+
+std::unique_ptr<WindowedRun> WindowedRun::open(engine::Runtime& runtime, std::string* error) {
+    std::unique_ptr<WindowedRun> run(new WindowedRun(runtime));
+    engine::WindowConfig config;
+    config.title = "Velkora";
+    config.width = 1280;
+    config.height = 720;
+    config.resizable = true;
+    config.vsync = true;
+    std::string reason;
+    run->window_ = engine::Window::create(config, &reason);
+    if (run->window_) {
+        run->renderer_ = engine::Renderer::create(*run->window_, &reason);
+    }
+    if (!run->renderer_) {
+        if (error) {
+            *error = reason;
+        }
+        return nullptr;
+    }
+    run->sceneRenderer_ = &runtime.addSystem<engine::SceneRenderer>(*run->renderer_, *run->window_);
+    runtime.system<engine::InputState>();
+    // A window that never had the focus (no window manager, as under Xvfb) is not held.
+    run->hadFocus_ = run->window_->hasFocus();
+    run->followScreenSize();
+    return run;
+}
+
+WindowedRun::~WindowedRun() {
+    if (sceneRenderer_) {
+        sceneRenderer_->detach();
+    }
+}
+
+void WindowedRun::followScreenSize() {
+    const glm::ivec2 fb = window_->framebufferSize();
+    if (fb.x > 0 && fb.y > 0 && (fb.x != runtime_.screenWidth() || fb.y != runtime_.screenHeight())) {
+        runtime_.setScreenSize(fb.x, fb.y);
+    }
+}
+
+void WindowedRun::pollInput() {
+    window_->pollEvents();
+    engine::InputState& input = runtime_.system<engine::InputState>();
+    for (const engine::InputEvent& event : window_->events()) {
+        gamepadKeys_.feed(event, input);
+    }
+    hadFocus_ = hadFocus_ || window_->hasFocus();
+    const bool hold = window_->isMinimized() || (hadFocus_ && !window_->hasFocus());
+    if (!hold) {
+        std::array<engine::GamepadState, 4> pads;
+        for (int i = 0; i < static_cast<int>(pads.size()); ++i) {
+            pads[static_cast<std::size_t>(i)] = window_->gamepad(i);
+        }
+        gamepadKeys_.feedPads(pads, input);
+    }
+    focusHold_.update(hold, runtime_);
+}
+
+float WindowedRun::nextFrameSeconds(const RunOptions& options) {
+    const auto now = std::chrono::steady_clock::now();
+    const float real = std::chrono::duration<float>(now - lastFrame_).count();
+    lastFrame_ = now;
+    if (options.dt) {
+        return *options.dt;
+    }
+    return std::clamp(real, 0.0f, kMaxFrameSeconds);
+}
+
+void WindowedRun::screenshot(const RunOptions& options) {
+    if (screenshotDone_ || options.screenshot.empty() || !options.screenshotAt ||
+        runtime_.time().unscaledTime < *options.screenshotAt - 1e-9) {
+        return;
+    }
+    screenshotDone_ = true;
+    std::string error;
+    if (renderer_->saveScreenshot(options.screenshot, &error)) {
+        const glm::ivec2 size = renderer_->framebufferSize();
+        engine::Log::info("Screenshot saved to " + options.screenshot + " (" + std::to_string(size.x) + "x" +
+                          std::to_string(size.y) + ", at " + std::to_string(runtime_.time().unscaledTime) +
+                          " s)");
+    } else {
+        engine::Log::error("Screenshot: " + options.screenshot + " couldn't be written: " + error);
+    }
+}
+
+void WindowedRun::run(const RunOptions& options) {
+    lastFrame_ = std::chrono::steady_clock::now();
+    while (!runtime_.quitRequested() && !window_->shouldClose()) {
+        if (options.quitAfter && runtime_.time().unscaledTime >= *options.quitAfter - 1e-9) {
+            break;
+        }
+        pollInput();
+        followScreenSize();
+        const std::uint64_t drawn = sceneRenderer_->framesDrawn();
+        runtime_.frame(nextFrameSeconds(options));
+        const bool drewThisFrame = sceneRenderer_->framesDrawn() != drawn;
+        if (drewThisFrame) {
+            screenshot(options);
+            window_->swapBuffers();
+        } else {
+            // Minimised: nothing to show and no vsync to wait for.
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    }
+}
+
+} // namespace velkora::app

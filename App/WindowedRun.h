@@ -1,0 +1,118 @@
+#pragma once
+
+#include "App/CommandLine.h"
+#include "Engine/Platform/Gamepad.h"
+#include "Engine/Platform/InputEvent.h"
+#include "Engine/Platform/Keys.h"
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace engine {
+class InputState;
+class Renderer;
+class Runtime;
+class SceneRenderer;
+class Window;
+} // namespace engine
+
+namespace velkora::app {
+
+// Gamepads play the game through the keyboard keys it reads:
+//   left stick left/right or d-pad left/right    -> Left / Right (steering)
+//   right trigger, A or d-pad up                  -> Up (gas)
+//   left trigger, B or d-pad down                 -> Down (brake)
+//   X or right bumper                             -> Space (nitro)
+//   Y or left bumper                              -> H (horn)
+//   Start or Back                                 -> Escape (back / pause)
+// A mapped key is down while the keyboard or any pad holds it, so neither side releases what
+// the other still holds. Sticks press past 0.5 and release inside 0.35; triggers (-1 released
+// .. 1 pressed) press past 60 % of their travel and release under 40 %.
+class GamepadKeys {
+public:
+    static constexpr std::array<engine::Key, 7> kMappedKeys = {
+        engine::Key::Left,  engine::Key::Right, engine::Key::Up,    engine::Key::Down,
+        engine::Key::Space, engine::Key::H,     engine::Key::Escape};
+    static bool isMapped(engine::Key key);
+
+    // A keyboard event: mapped keys go through the merge, everything else straight to input.
+    void feed(const engine::InputEvent& event, engine::InputState& input);
+    // This frame's pads (disconnected ones count as released).
+    void feedPads(std::span<const engine::GamepadState> pads, engine::InputState& input);
+    // Forgets every held key (the window lost the focus and the input released them all).
+    void reset();
+
+    bool padHolds(engine::Key key) const { return pad_[index(key)]; }
+
+private:
+    static std::size_t index(engine::Key key) { return static_cast<std::size_t>(key); }
+    void set(std::array<bool, static_cast<int>(engine::Key::Count)>& side, engine::Key key, bool down,
+             engine::InputState& input);
+
+    std::array<bool, static_cast<int>(engine::Key::Count)> keyboard_{};
+    std::array<bool, static_cast<int>(engine::Key::Count)> pad_{};
+    bool stickLeft_ = false, stickRight_ = false, gasTrigger_ = false, brakeTrigger_ = false;
+};
+
+// Holds the game while the window is in the background: time scale 0 and the audio listener
+// paused, both put back as they were when the window comes back. Values the game writes
+// meanwhile (a non-zero time scale, an unpaused listener) become the ones put back, so the
+// game's own pause and resume are kept rather than fought.
+class FocusHold {
+public:
+    void update(bool hold, engine::Runtime& runtime);
+    bool holding() const { return holding_; }
+
+private:
+    bool holding_ = false;
+    float savedTimeScale_ = 1.0f;
+    bool savedListenerPaused_ = false;
+};
+
+// The game in a desktop window: the window (title "Velkora", 1280 x 720, resizable, vsync,
+// F11 toggles fullscreen), its OpenGL ES renderer and a SceneRenderer on the runtime. Each
+// frame: poll the window, feed keys, mouse, scroll and gamepads into the InputState, keep the
+// runtime's screen size equal to the framebuffer (the last non-empty one while minimised),
+// hold the game while the window has no focus, run the frame on the real frame time (clamped
+// to kMaxFrameSeconds; --dt replaces it with a fixed step), take the --screenshot, swap.
+// The loop ends when the game quits, the close button is pressed or --quit-after is reached
+// (on the runtime's unscaled time, which a time scale of 0 does not stop); the caller then
+// shuts the runtime down as for any quit, which saves.
+class WindowedRun {
+public:
+    static constexpr float kMaxFrameSeconds = 0.25f;
+
+    // nullptr and a one-line reason when no window or renderer can be made.
+    static std::unique_ptr<WindowedRun> open(engine::Runtime& runtime, std::string* error = nullptr);
+    ~WindowedRun();
+    WindowedRun(const WindowedRun&) = delete;
+    WindowedRun& operator=(const WindowedRun&) = delete;
+
+    void run(const RunOptions& options);
+
+    engine::Window& window() { return *window_; }
+    engine::Renderer& renderer() { return *renderer_; }
+    engine::SceneRenderer& sceneRenderer() { return *sceneRenderer_; }
+
+private:
+    explicit WindowedRun(engine::Runtime& runtime);
+    void pollInput();
+    void followScreenSize();
+    float nextFrameSeconds(const RunOptions& options);
+    void screenshot(const RunOptions& options);
+
+    engine::Runtime& runtime_;
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    engine::SceneRenderer* sceneRenderer_ = nullptr;
+    GamepadKeys gamepadKeys_;
+    FocusHold focusHold_;
+    bool hadFocus_ = false;
+    bool screenshotDone_ = false;
+    std::chrono::steady_clock::time_point lastFrame_;
+};
+
+} // namespace velkora::app

@@ -1,0 +1,158 @@
+// Render time per frame of the real race scene (the game's own content, built as the game
+// builds it) at 1280 x 720, drawn through the SceneRenderer on whatever GL the display offers
+// (llvmpipe under Xvfb on CI machines). Skips when no window can be opened.
+#include "App/CommandLine.h"
+#include "App/GameRunner.h"
+#include "Content/ContentRegistry.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Localization/Localization.h"
+#include "Engine/Platform/Window.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Scene/SceneRegistry.h"
+#include "Engine/Scene/SceneRenderer.h"
+#include "Engine/Services/Services.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace engine;
+
+// The race scene two seconds in, with its window and renderer; built once for all benchmarks.
+struct RaceFixture {
+    std::filesystem::path dataDir;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<Runtime> runtime;
+    SceneRenderer* sceneRenderer = nullptr;
+
+    bool open(std::string& error) {
+        WindowConfig config;
+        config.width = 1280;
+        config.height = 720;
+        config.vsync = false;
+        config.resizable = false;
+        window = Window::create(config, &error);
+        if (!window) {
+            return false;
+        }
+        renderer = Renderer::create(*window, &error);
+        if (!renderer) {
+            return false;
+        }
+        dataDir = std::filesystem::temp_directory_path() / "velkora-scene-render-bench";
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        if (std::string e = Services::open(dataDir); !e.empty()) {
+            error = e;
+            return false;
+        }
+        // The game's start-up lines would drown the benchmark's table.
+        Log::setSink([](LogLevel, std::string_view) {});
+        Log::setEchoToStderr(false);
+        Random::seed(1);
+        Localization::load(Services::contentFolder() / "Localization");
+        runtime = std::make_unique<Runtime>();
+        runtime->setHeadless(false);
+        runtime->setScreenSize(1280, 720);
+        velkora::app::RunOptions options;
+        options.headless = true; // silent audio; the window and renderer are this fixture's
+        options.ads = "off";
+        velkora::app::installEngineSystems(*runtime, options);
+        sceneRenderer = &runtime->addSystem<SceneRenderer>(*renderer, *window);
+        velkora::registerContent(*runtime);
+        if (!runtime->loadScene("race")) {
+            error = "the race scene is not part of this build";
+            return false;
+        }
+        for (int i = 0; i < 120; ++i) {
+            runtime->frame(1.0f / 60.0f);
+        }
+        renderer->finish();
+        return true;
+    }
+
+    ~RaceFixture() {
+        if (sceneRenderer) {
+            sceneRenderer->detach();
+        }
+        runtime.reset();
+        if (Services::isOpen()) {
+            Services::close();
+        }
+        Log::setSink(nullptr);
+        Log::setEchoToStderr(true);
+        if (!dataDir.empty()) {
+            std::filesystem::remove_all(dataDir);
+        }
+    }
+};
+
+std::unique_ptr<RaceFixture> fixture;
+std::string failure;
+
+RaceFixture* race(benchmark::State& state) {
+    if (!fixture && failure.empty()) {
+        auto candidate = std::make_unique<RaceFixture>();
+        if (candidate->open(failure)) {
+            fixture = std::move(candidate);
+            // Torn down before the services' own statics, which were made during open().
+            std::atexit([] { fixture.reset(); });
+        } else if (failure.empty()) {
+            failure = "cannot open the race";
+        }
+    }
+    if (!fixture) {
+        state.SkipWithError(failure.c_str());
+    }
+    return fixture.get();
+}
+
+void report(benchmark::State& state, const RaceFixture& f) {
+    const FrameStats& stats = f.renderer->lastFrameStats();
+    const SceneRegistry* registry = f.runtime->findSystem<SceneRegistry>();
+    state.counters["mesh_renderers"] = registry ? double(registry->meshRenderers().size()) : 0.0;
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["instances"] = stats.meshInstances;
+    state.counters["culled"] = stats.culledMeshes;
+    state.counters["triangles"] = stats.triangles;
+    state.counters["ui_quads"] = stats.uiQuads;
+}
+
+// The SceneRenderer's frame alone: frame settings, every registered mesh, shadow, effect and
+// UI item submitted, then drawn (waits for the GL to finish). The scene does not move.
+void BM_SceneRenderRace(benchmark::State& state) {
+    RaceFixture* f = race(state);
+    if (!f) {
+        return;
+    }
+    for (auto _ : state) {
+        f->sceneRenderer->render(*f->runtime);
+        f->renderer->finish();
+    }
+    report(state, *f);
+}
+BENCHMARK(BM_SceneRenderRace)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A whole race frame as the windowed game runs it, game logic and drawing, without the swap.
+void BM_SceneRenderRaceFullFrame(benchmark::State& state) {
+    RaceFixture* f = race(state);
+    if (!f) {
+        return;
+    }
+    for (auto _ : state) {
+        f->runtime->frame(1.0f / 60.0f);
+        f->renderer->finish();
+    }
+    report(state, *f);
+}
+BENCHMARK(BM_SceneRenderRaceFullFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

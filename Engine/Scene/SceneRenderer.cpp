@@ -1,0 +1,105 @@
+#include "Engine/Scene/SceneRenderer.h"
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Platform/GraphicsContext.h"
+#include "Engine/Effects/EffectRegistry.h"
+#include "Engine/Effects/LineRenderer.h"
+#include "Engine/Effects/ParticleEmitter.h"
+#include "Engine/Render/Font.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Scene/Environment.h"
+#include "Engine/Scene/MeshRenderer.h"
+#include "Engine/Scene/SceneCamera.h"
+#include "Engine/Scene/SceneRegistry.h"
+#include "Engine/Services/Ads/Adverts.h"
+#include "Engine/UI/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<Font> loadUiFont() {
+    std::string error;
+    auto font = Font::load(Font::kDejaVuSans, Font::kDejaVuSansBold, &error);
+    if (!font) {
+        Log::error("SceneRenderer: no UI font, texts are not drawn: " + error);
+    }
+    return font;
+}
+
+} // namespace
+
+SceneRenderer::SceneRenderer(Renderer& renderer, GraphicsContext& context)
+    : renderer_(&renderer), context_(&context), font_(loadUiFont()), ui_(font_.get()) {
+    // Fog matched to the default sky's horizon hides the far clip plane.
+    defaults_.fog.enabled = true;
+    defaults_.fog.colour = defaults_.sky.horizon;
+}
+
+SceneRenderer::~SceneRenderer() = default;
+
+FrameSettings SceneRenderer::frameSettings(const SceneCamera* camera, const Environment* environment,
+                                           const FrameSettings& defaults, glm::vec2 framebuffer) {
+    FrameSettings settings = defaults;
+    if (environment) {
+        environment->applyTo(settings);
+    }
+    if (camera) {
+        settings.camera = camera->renderCamera();
+    } else {
+        settings.camera = Camera{};
+        settings.camera.view = Camera::viewFromPose(glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
+    settings.camera.aspect = framebuffer.y > 0.0f ? framebuffer.x / framebuffer.y : 0.0f;
+    return settings;
+}
+
+void SceneRenderer::render(Runtime& runtime) {
+    if (!renderer_ || !context_) {
+        return;
+    }
+    const glm::ivec2 fb = context_->framebufferSize();
+    if (fb.x <= 0 || fb.y <= 0) {
+        return;
+    }
+    drawScene(runtime, glm::vec2(fb));
+    ++framesDrawn_;
+}
+
+void SceneRenderer::drawScene(Runtime& runtime, glm::vec2 screen) {
+    Renderer& r = *renderer_;
+    const SceneRegistry* registry = runtime.findSystem<SceneRegistry>();
+    r.beginFrame(frameSettings(registry ? registry->mainCamera() : nullptr,
+                               registry ? registry->environment() : nullptr, defaults_, screen));
+
+    if (registry) {
+        for (const MeshRenderer* m : registry->meshRenderers()) {
+            if (m->mesh) {
+                r.submit(*m->mesh, m->material, m->transform().localToWorldMatrix());
+            }
+            if (m->castsBlobShadow) {
+                r.drawBlobShadow(m->blobShadow());
+            }
+        }
+    }
+    if (const EffectRegistry* effects = runtime.findSystem<EffectRegistry>()) {
+        for (const LineRenderer* line : effects->lines()) {
+            if (line->positionCount() >= 2) {
+                r.submitLine(line->points(), line->drawTransform(), line->alignment());
+            }
+        }
+        for (const ParticleEmitter* emitter : effects->emitters()) {
+            if (emitter->particleCount() > 0) {
+                r.submitParticles(emitter->particles(), emitter->settings.style);
+            }
+        }
+    }
+    if (UiSystem* ui = runtime.findSystem<UiSystem>()) {
+        ui_.draw(r, ui->buildDrawList());
+    }
+    ui_.drawAdvert(r, Adverts::display(), screen);
+    r.endFrame();
+}
+
+} // namespace engine

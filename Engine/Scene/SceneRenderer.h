@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Engine/Core/System.h"
+#include "Engine/Render/FrameSettings.h"
+#include "Engine/Scene/UiRenderer.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+class Environment;
+class Font;
+class GraphicsContext;
+class Renderer;
+class SceneCamera;
+
+// Draws a runtime's scene with a Renderer, last in the frame (the render phase). One frame:
+//   1. frame settings: the main camera (SceneCamera::main(): view from its object's world pose,
+//      its field of view and clip planes, its projectionMatrix when set, e.g. mirrored) with
+//      the environment enabled last (sky, fog, light) or defaults();
+//   2. every enabled MeshRenderer with a mesh at its object's world matrix, and its blob
+//      shadow when it casts one;
+//   3. every LineRenderer and ParticleEmitter of the EffectRegistry;
+//   4. the UI: UiSystem::buildDrawList() in order (see UiRenderer);
+//   5. the advert network's banner and full-screen placeholder (Adverts::display()).
+// Everything comes from registries (SceneRegistry, EffectRegistry, UiSystem), never from a
+// walk over the scene, and the frame allocates nothing after warm-up. Headless runs have no
+// SceneRenderer. Without a renderer attached, or while the framebuffer is empty (minimised),
+// render() does nothing.
+class SceneRenderer : public System {
+public:
+    // Loads the UI font (DejaVu Sans regular and bold) once; without it texts are skipped
+    // (logged once). The renderer and its context (the window, which gives the framebuffer's
+    // size) must outlive the attachment (see detach()).
+    SceneRenderer(Renderer& renderer, GraphicsContext& context);
+    ~SceneRenderer() override;
+
+    int order() const override { return 1000; }
+    void render(Runtime& runtime) override;
+
+    // Stops drawing (the renderer is about to go away).
+    void detach() {
+        renderer_ = nullptr;
+        context_ = nullptr;
+    }
+    bool attached() const { return renderer_ != nullptr; }
+    Renderer* renderer() const { return renderer_; }
+    const Font* font() const { return font_.get(); }
+    // Frames drawn so far (a minimised window's frames are not).
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+
+    // Sky, fog, light and clear colour used while no Environment is enabled.
+    FrameSettings& defaults() { return defaults_; }
+    const FrameSettings& defaults() const { return defaults_; }
+
+    // The settings a frame is drawn with, for a camera (none: the default camera at the origin
+    // looking along +z) and an environment (none: `defaults`).
+    static FrameSettings frameSettings(const SceneCamera* camera, const Environment* environment,
+                                       const FrameSettings& defaults, glm::vec2 framebuffer);
+
+private:
+    void drawScene(Runtime& runtime, glm::vec2 screen);
+
+    Renderer* renderer_;
+    GraphicsContext* context_;
+    std::unique_ptr<Font> font_;
+    UiRenderer ui_;
+    FrameSettings defaults_;
+    std::uint64_t framesDrawn_ = 0;
+};
+
+} // namespace engine

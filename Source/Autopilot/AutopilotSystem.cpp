@@ -1,0 +1,273 @@
+#include "Source/Autopilot/AutopilotSystem.h"
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Input/InputState.h"
+#include "Engine/Physics/PhysicsSystem.h"
+#include "Engine/UI/Graphic.h"
+#include "Engine/UI/RectTransform.h"
+#include "Engine/UI/Selectable.h"
+#include "Engine/UI/UiSystem.h"
+#include "Source/DataControl/SettingsDataContainer.h"
+#include "Source/Game/Race/RaceMaster.h"
+#include "Source/InputControl/InputAllButtons.h"
+#include "Source/InputControl/InputMaster.h"
+#include "Source/InputControl/UIButton.h"
+#include "Source/UI/AccidentPreventer.h"
+#include "Source/Vehicles/BasePlayerCar.h"
+
+namespace velkora {
+
+namespace {
+
+// Below this time scale the game counts as frozen (the continue offer, the pause menu).
+constexpr float kFrozenTimeScale = 0.01f;
+
+glm::vec2 centre(const engine::UiRect& r) {
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+// Where a finger would press the button, if a press there reaches it (nothing on top).
+std::optional<glm::vec2> reachable(engine::Runtime& runtime, UIButton* button) {
+    auto* ui = runtime.findSystem<engine::UiSystem>();
+    auto* rect = button ? button->getComponent<engine::RectTransform>() : nullptr;
+    if (!ui || !rect || !button->isActiveAndEnabled()) {
+        return std::nullopt;
+    }
+    const glm::vec2 at = centre(rect->screenRect());
+    engine::Graphic* hit = ui->raycast(at);
+    if (!hit || !hit->transform().isChildOf(button->transform())) {
+        return std::nullopt;
+    }
+    return at;
+}
+
+} // namespace
+
+std::optional<AutopilotMode> parseAutopilotMode(std::string_view text) {
+    if (text == "drive") {
+        return AutopilotMode::Drive;
+    }
+    if (text == "crash") {
+        return AutopilotMode::Crash;
+    }
+    return std::nullopt;
+}
+
+void AutopilotSystem::beginFrame(engine::Runtime& runtime) {
+    engine::InputState& input = runtime.system<engine::InputState>();
+    RaceMaster* race = RaceMaster::instance.get();
+    const float timeScale = runtime.time().timeScale;
+
+    if (race && continueOfferOpen(runtime, *race)) {
+        if (!offerHandled_) {
+            offerHandled_ = true;
+            releaseAll(input);
+            declineContinue(runtime);
+        }
+        return;
+    }
+    offerHandled_ = false; // the offer closed (declined, taken or timed out): the next one counts again
+
+    BasePlayerCar* car = race ? race->playerCarReference.get() : nullptr;
+    const bool racing = car && race->IsGameOn() && !race->gameEndingSoon && !race->isDead &&
+                        car->IsControllable() && timeScale > kFrozenTimeScale;
+    if (!racing) {
+        releaseAll(input);
+        hasLastX_ = false;
+        return;
+    }
+    drive(runtime, input);
+}
+
+AccidentPreventer* AutopilotSystem::continueOffer(engine::Runtime& runtime, RaceMaster& race) {
+    if (AccidentPreventer* offer = race.accidentpreventer.get()) {
+        return offer;
+    }
+    // Not linked at race start: look for it, but only once there is a wreck to continue from.
+    return race.isDead ? runtime.findComponent<AccidentPreventer>() : nullptr;
+}
+
+bool AutopilotSystem::continueOfferOpen(engine::Runtime& runtime, RaceMaster& race) {
+    if (const AccidentPreventer* offer = continueOffer(runtime, race)) {
+        return offer->isOpen();
+    }
+    // Without the offer's component: a wreck with the game frozen is what an open offer looks like.
+    return race.isDead && runtime.time().timeScale <= kFrozenTimeScale;
+}
+
+void AutopilotSystem::drive(engine::Runtime& runtime, engine::InputState& input) {
+    RaceMaster* race = RaceMaster::instance.get();
+    BasePlayerCar* car = race->playerCarReference.get();
+    const float dt = runtime.time().deltaTime;
+    const glm::vec3 position = car->transform().position();
+    const float lateralVelocity = hasLastX_ && dt > 0.0f ? (position.x - lastX_) / dt : 0.0f;
+    lastX_ = position.x;
+    hasLastX_ = true;
+
+    if (auto* physics = runtime.findSystem<engine::PhysicsSystem>()) {
+        lanes_ = senseLanes(*physics, position, sense, lanes_, dt);
+    } else {
+        lanes_ = {};
+        for (LaneView& v : lanes_) {
+            v.freeDistance = sense.lookahead;
+        }
+    }
+    const int current = nearestLane(position.x);
+    bool braking = false;
+    bool nitro = false;
+    if (mode_ == AutopilotMode::Drive) {
+        targetLane_ = chooseDriveLane(lanes_, current, targetLane_, sense);
+        targetX_ = kLaneX[static_cast<size_t>(targetLane_)];
+        braking = shouldBrake(lanes_, current, targetLane_, sense);
+        nitro = race->nitroAvailable;
+    } else {
+        targetX_ = chooseCrashTarget(lanes_, position.x);
+        targetLane_ = nearestLane(targetX_);
+    }
+
+    InputMaster* master = InputMaster::instance.get();
+    if (nitro && master && master->nitroButton) {
+        // The race master makes the button interactable a frame after the nitro is ready; a
+        // finger put down before that would not count.
+        const auto* look = master->nitroButton->getComponent<engine::Selectable>();
+        nitro = !look || look->isInteractable();
+    }
+    engine::SceneObject* layout = master ? master->currentLayout.get() : nullptr;
+    if (layout_.get() != layout) {
+        // A rebuilt layout (another input type) has new buttons: lift every finger and press again.
+        releaseAll(input);
+        layout_ = layout;
+    }
+    hold(runtime, input, gas_, !braking, master ? master->gasButton : nullptr);
+    hold(runtime, input, brake_, braking, master ? master->brakeButton : nullptr);
+    hold(runtime, input, nitro_, nitro, master ? master->nitroButton : nullptr);
+
+    const SettingsDataContainer* settings = SettingsDataContainer::instance;
+    const float keyRate = settings ? settings->buttonsSensitivity : 1.0f;
+    engine::UiRect leftRect, rightRect;
+    const bool steeringButtons = master && InputAllButtons::regionRect(master->steerLeftButton, leftRect) &&
+                                 InputAllButtons::regionRect(master->steerRightButton, rightRect);
+    const bool tilt = master && !steeringButtons && settings && settings->inputType() == INPUT_TYPE::TILT;
+
+    if (tilt) {
+        release(input, left_);
+        release(input, right_);
+        input.setAcceleration({tiltCommand(position.x, targetX_, lateralVelocity), 0.0f, 0.0f});
+        tilting_ = true;
+        return;
+    }
+    if (tilting_) {
+        input.setAcceleration({0.0f, 0.0f, 0.0f});
+        tilting_ = false;
+    }
+    const float rate = steeringButtons ? master->steerRightButton->inputSensitivity : keyRate;
+    const int steer = steerCommand(position.x, targetX_, lateralVelocity, rate);
+    // The steering reads finger positions, not presses, so the region's centre is enough.
+    holdAt(input, right_, steer > 0, steeringButtons, centre(rightRect));
+    holdAt(input, left_, steer < 0, steeringButtons, centre(leftRect));
+}
+
+void AutopilotSystem::hold(engine::Runtime& runtime, engine::InputState& input, Press& press, bool want,
+                           UIButton* button) {
+    if (!want || press.held) {
+        // Keep the way it is held; a finger stays where it went down.
+        holdAt(input, press, want, press.touch, press.at);
+        return;
+    }
+    // Reached only when a press starts: the UI raycast rebuilds the draw list.
+    if (const auto at = reachable(runtime, button)) {
+        holdAt(input, press, true, true, *at);
+    } else {
+        holdAt(input, press, true, false, {});
+    }
+}
+
+void AutopilotSystem::holdAt(engine::InputState& input, Press& press, bool want, bool touch, glm::vec2 at) {
+    if (press.held && (!want || touch != press.touch)) {
+        release(input, press);
+    }
+    if (!want) {
+        return;
+    }
+    if (!press.held) {
+        press.held = true;
+        press.touch = touch;
+        press.at = at;
+        if (touch) {
+            input.feedTouch(press.finger, at, engine::TouchPhase::Began);
+        } else {
+            input.feedKey(press.key, true);
+        }
+    } else if (touch && at != press.at) {
+        press.at = at;
+        input.feedTouch(press.finger, at, engine::TouchPhase::Moved);
+    }
+}
+
+void AutopilotSystem::release(engine::InputState& input, Press& press) {
+    if (!press.held) {
+        return;
+    }
+    press.held = false;
+    if (press.touch) {
+        input.feedTouch(press.finger, press.at, engine::TouchPhase::Ended);
+    } else {
+        input.feedKey(press.key, false);
+    }
+}
+
+void AutopilotSystem::releaseAll(engine::InputState& input) {
+    for (Press* p : {&gas_, &brake_, &left_, &right_, &nitro_}) {
+        release(input, *p);
+    }
+    if (tilting_) {
+        input.setAcceleration({0.0f, 0.0f, 0.0f});
+        tilting_ = false;
+    }
+}
+
+bool AutopilotSystem::declineContinue(engine::Runtime& runtime) {
+    bool declined = declineHandler && declineHandler(runtime);
+    if (!declined) {
+        RaceMaster* race = RaceMaster::instance.get();
+        if (AccidentPreventer* offer = race ? continueOffer(runtime, *race) : nullptr;
+            offer && offer->isOpen()) {
+            offer->WatchNo();
+            declined = true;
+        }
+    }
+    if (!declined && !declineButtonPath.empty()) {
+        engine::SceneObject* button = runtime.findByPath(declineButtonPath);
+        auto* ui = runtime.findSystem<engine::UiSystem>();
+        declined = button && ui && ui->sendClick(*button);
+        if (!declined) {
+            engine::Log::warning("Autopilot: the decline button '" + declineButtonPath + "' took no click");
+        }
+    }
+    if (declined) {
+        engine::Log::info("Autopilot: continue offer declined");
+        ++declined_;
+    } else {
+        engine::Log::info("Autopilot: no way to decline the continue offer; waiting for it to run out");
+    }
+    return declined;
+}
+
+bool installAutopilot(engine::Runtime& runtime, std::string_view mode) {
+    const auto parsed = parseAutopilotMode(mode);
+    if (!parsed) {
+        engine::Log::error("Autopilot: unknown mode '" + std::string(mode) + "' (drive or crash)");
+        return false;
+    }
+    runtime.system<engine::InputState>();
+    if (auto* installed = runtime.findSystem<AutopilotSystem>()) {
+        installed->setMode(*parsed);
+    } else {
+        runtime.addSystem<AutopilotSystem>(*parsed);
+    }
+    engine::Log::info("Autopilot: " + std::string(mode));
+    return true;
+}
+
+} // namespace velkora

@@ -1,0 +1,90 @@
+#include "Source/InputControl/InputAllButtons.h"
+
+#include "Engine/Input/Input.h"
+#include "Engine/UI/RectTransform.h"
+#include "Source/InputControl/ClickableRegion.h"
+#include "Source/InputControl/InputMaster.h"
+#include "Source/InputControl/UIButton.h"
+
+namespace velkora {
+
+namespace {
+
+bool isOver(engine::TouchPhase phase) {
+    return phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled;
+}
+
+} // namespace
+
+void InputAllButtons::updateInput() {
+    if (!isGateOpen()) {
+        return;
+    }
+    isUsingHorn = master_.hornButton && master_.hornButton->buttonClicked;
+    UIButton* right = master_.steerRightButton;
+    UIButton* left = master_.steerLeftButton;
+    // The pressed flags are kept for reference; the steering itself follows the touches.
+    isPositiveSteer = right && right->getButton();
+    isNegativeSteer = left && left->getButton();
+    posSensSteer = right ? right->inputSensitivity : 0.0f;
+    negSensSteer = left ? left->inputSensitivity : 0.0f;
+    steerInput = getSteerInput();
+    UIButton* gas = master_.gasButton;
+    UIButton* brake = master_.brakeButton;
+    isPositiveDrive = gas && gas->getButton();
+    isNegativeDrive = brake && brake->getButton();
+    posSensDrive = gas ? gas->inputSensitivity : 0.0f;
+    negSensDrive = brake ? brake->inputSensitivity : 0.0f;
+    driveInput = getDriveInput(isPositiveDrive, isNegativeDrive, posSensDrive, negSensDrive);
+}
+
+bool InputAllButtons::regionRect(const UIButton* button, engine::UiRect& out) {
+    if (!button) {
+        return false;
+    }
+    const auto* region = button->sceneObject().getComponentInChildren<ClickableRegion>(true);
+    const auto* rect = region ? region->getComponent<engine::RectTransform>() : nullptr;
+    if (!rect) {
+        return false;
+    }
+    out = rect->screenRect();
+    return true;
+}
+
+bool InputAllButtons::touchesRect(const engine::UiRect& rect, glm::vec2 p) {
+    return p.x >= rect.x && p.x < rect.right() && p.y <= rect.bottom() && p.y > rect.y;
+}
+
+float InputAllButtons::getSteerInput() {
+    engine::UiRect rightRect, leftRect;
+    const bool hasRight = regionRect(master_.steerRightButton, rightRect);
+    const bool hasLeft = regionRect(master_.steerLeftButton, leftRect);
+    bool right = false;
+    bool left = false;
+    // Any finger counts, also one that slid onto a button after going down elsewhere.
+    const int count = engine::Input::touchCount();
+    for (int i = 0; i < count; ++i) {
+        const engine::Touch touch = engine::Input::getTouch(i);
+        if (isOver(touch.phase)) {
+            continue; // a lifted finger no longer holds a button
+        }
+        right = right || (hasRight && touchesRect(rightRect, touch.position));
+        left = left || (hasLeft && touchesRect(leftRect, touch.position));
+    }
+    // On the desktop a held mouse button is one more finger.
+    if (count == 0 && engine::Input::mousePresent() &&
+        engine::Input::getMouseButton(engine::MouseButton::Left)) {
+        const glm::vec2 p = engine::Input::mousePosition();
+        right = hasRight && touchesRect(rightRect, p);
+        left = hasLeft && touchesRect(leftRect, p);
+    }
+    return stepRamps(right, left, posSensSteer, negSensSteer, inputRightSteer, inputLeftSteer,
+                     master_.steerRightButton, master_.steerLeftButton);
+}
+
+float InputAllButtons::getDriveInput(bool positive, bool negative, float posSens, float negSens) {
+    return stepRamps(positive, negative, posSens, negSens, inputRightDrive, inputLeftDrive, master_.gasButton,
+                     master_.brakeButton);
+}
+
+} // namespace velkora

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Engine/Core/Component.h"
+
+#include <glm/vec4.hpp>
+
+namespace velkora {
+
+// The speed tier banner: a word for the shown speed that also sets the race master's
+// high-speed score multiplier. The fast tiers flash on real time.
+class SpeedPopup : public engine::Component {
+public:
+    struct Tier {
+        const char* term; // "" for none
+        glm::vec4 colour;
+        float multiplier;
+        bool flashes;
+    };
+
+    engine::SceneObject* speedtext = nullptr; // with a Text and an authored TweenAnimation
+
+    // The tier of a shown speed: the last whose threshold it exceeds.
+    static const Tier& tierFor(float shownSpeed);
+    // The colour a tier shows at a real time: a flashing tier blinks against white with a
+    // triangle wave of period 0.4 s.
+    static glm::vec4 colourAt(const Tier& tier, float realTime);
+
+protected:
+    void update() override;
+};
+
+} // namespace velkora

@@ -1,0 +1,193 @@
+#include "Source/UI/UiRaceMaster.h"
+
+#include "Engine/Audio/AudioSystem.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Input/Input.h"
+#include "Engine/Tween/TweenAnimation.h"
+#include "Engine/Tween/Tweens.h"
+#include "Engine/UI/RectTransform.h"
+#include "Engine/UI/Text.h"
+#include "Source/Ads/AdManager.h"
+#include "Source/Analytics/AnalyticsHelper.h"
+#include "Source/Analytics/DesignEvents.h"
+#include "Source/Game/Race/RaceMaster.h"
+#include "Source/UI/AccidentPreventer.h"
+#include "Source/UI/GameOverPanel.h"
+#include "Source/Vehicles/BasePlayerCar.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace velkora {
+
+namespace {
+
+bool shown(const engine::SceneObject* o) {
+    return o && o->activeSelf();
+}
+
+void show(engine::SceneObject* o, bool on) {
+    if (o && o->activeSelf() != on) {
+        o->setActive(on);
+    }
+}
+
+// Writes only a changed text; returns whether it changed.
+bool write(engine::Text* text, std::string_view value) {
+    if (!text || text->text() == value) {
+        return false;
+    }
+    text->setText(value);
+    return true;
+}
+
+void requestInterstitial() {
+    if (AdManager* ads = AdManager::Instance()) {
+        ads->DisplayInterstitialAd();
+    }
+}
+
+} // namespace
+
+void UiRaceMaster::awake() {
+    tweenTotalScore = totalScoreText ? totalScoreText->getComponent<engine::TweenAnimation>() : nullptr;
+    engine::RectTransform* marker =
+        oppositeLaneMarker ? oppositeLaneMarker->getComponent<engine::RectTransform>() : nullptr;
+    if (!marker) {
+        return;
+    }
+    markerShownX_ = marker->anchoredPosition().x;
+    auto setX = [marker](float x) { marker->setAnchoredPosition({x, marker->anchoredPosition().y}); };
+    tweenOpen = engine::Tweens::floatFromTo(setX, kMarkerHiddenX, markerShownX_, 0.5f)
+                    .setEase(engine::Ease::OutBack)
+                    .setAutoKill(false)
+                    .setTarget(oppositeLaneMarker);
+    tweenClose = engine::Tweens::floatFromTo(setX, markerShownX_, kMarkerHiddenX, 0.5f)
+                     .setEase(engine::Ease::InBack)
+                     .setAutoKill(false)
+                     .setTarget(oppositeLaneMarker);
+    tweenOpen.complete();
+    tweenClose.complete();
+}
+
+void UiRaceMaster::onDestroy() {
+    // Leaving the race while paused must not leave the next scene without sound.
+    if (_isPaused && engine::Runtime::hasCurrent()) {
+        engine::AudioSystem::setListenerPaused(false);
+    }
+}
+
+void UiRaceMaster::subscribe() {
+    BasePlayerCar::onPlayerRef.add(this, &UiRaceMaster::receivePlayerRef);
+}
+
+void UiRaceMaster::unsubscribe() {
+    BasePlayerCar::onPlayerRef.remove(this, &UiRaceMaster::receivePlayerRef);
+}
+
+void UiRaceMaster::receivePlayerRef(engine::Component* player) {
+    playerCar = dynamic_cast<BasePlayerCar*>(player);
+}
+
+void UiRaceMaster::setPause() {
+    _isPaused = !_isPaused;
+    engine::Time::setTimeScale(_isPaused ? 0.0f : 1.0f);
+    show(pauseMenuPanel, _isPaused);
+    show(pauseMenuButton, !_isPaused);
+    engine::AudioSystem::setListenerPaused(_isPaused);
+    if (_isPaused) {
+        requestInterstitial();
+    }
+}
+
+void UiRaceMaster::startResumeCountdown() {
+    show(pauseMenuPanel, false);
+    show(unpauser, true);
+}
+
+bool UiRaceMaster::continueOfferOpen() const {
+    const RaceMaster* race = RaceMaster::instance.get();
+    const AccidentPreventer* offer = race ? race->accidentpreventer.get() : nullptr;
+    return offer && offer->isOpen();
+}
+
+void UiRaceMaster::handleBackKey() {
+    // The continue offer freezes the game itself; a pause on top would unfreeze it on resume.
+    if (continueOfferOpen()) {
+        return;
+    }
+    if (shown(quitConfirm)) {
+        show(quitConfirm, false);
+    } else if (!_isPaused) {
+        setPause();
+    } else if (shown(settingsPanel) || shown(languagePanel)) {
+        show(settingsPanel, false);
+        show(languagePanel, false);
+    } else {
+        startResumeCountdown();
+    }
+}
+
+void UiRaceMaster::update() {
+    const RaceMaster* race = RaceMaster::instance.get();
+    if (race && race->IsGameOn() && engine::Input::getKeyUp(engine::Key::Escape)) {
+        handleBackKey();
+    }
+    if (_counter > 0) {
+        --_counter;
+    }
+    if (_counter <= 0) {
+        refreshDashboard();
+    }
+    checkEndOfRace();
+}
+
+void UiRaceMaster::refreshDashboard() {
+    const RaceMaster* race = RaceMaster::instance.get();
+    const BasePlayerCar* car = playerCar.get();
+    if (!race || !car) {
+        return;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%u", static_cast<unsigned>(car->carDashboard.actualRealSpeed));
+    write(speedText, buf);
+    write(distanceText, race->DistTraveledStr() + " KM");
+    std::snprintf(buf, sizeof buf, "%d", race->TotalScore());
+    if (write(totalScoreText, buf) && tweenTotalScore && !tweenTotalScore->isPlaying()) {
+        tweenTotalScore->restart();
+    }
+    const bool opposite = race->IsOpposite();
+    if (opposite != wasOpposite) {
+        (opposite ? tweenClose : tweenOpen).pause();
+        (opposite ? tweenOpen : tweenClose).restart();
+    }
+    wasOpposite = opposite;
+    if (timeLapseText) {
+        write(timeLapseText, GameOverPanel::formatElapsed(static_cast<int>(race->elapsedTime)));
+    }
+}
+
+void UiRaceMaster::checkEndOfRace() {
+    const RaceMaster* race = RaceMaster::instance.get();
+    if (race && !race->IsGameOn() && !rdshown) {
+        rdshown = true;
+        showGameOverScreen(true);
+    }
+    if (gameoverpanelpending) {
+        gameoverpanelpending = false;
+        if (gameOverPanel && !gameOverPanel->activeSelf()) {
+            AnalyticsHelper::SendDesignEvent(DesignEvents::GAME_OVER_SHOW);
+            show(gameOverPanel, true);
+            show(dashboardPanel, false);
+        }
+    }
+}
+
+void UiRaceMaster::showGameOverScreen(bool doubledreward) {
+    GameOverPanel::shouldDoubleReward = doubledreward;
+    gameoverpanelpending = true;
+    requestInterstitial();
+}
+
+} // namespace velkora

@@ -1,0 +1,196 @@
+// End to end: the velkora binary in a window on the display it is given (a private Xvfb when
+// CTest runs it through tools/xvfb-test), a screenshot of the race two seconds in, and pixel
+// tests of what any race frame must show. The picture is read once for the whole suite.
+#include "Engine/Render/Bitmap.h"
+#include "Tests/Support/RunBinary.h"
+#include "Tests/Support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace velkora {
+namespace {
+
+using test::runVelkora;
+using test::TempDir;
+
+struct Rgb {
+    int r, g, b;
+    int luminance() const { return (r * 3 + g * 6 + b) / 10; }
+    int spread() const { return std::max({r, g, b}) - std::min({r, g, b}); }
+};
+
+// A region of the picture as fractions of its size.
+struct Region {
+    float x0, y0, x1, y1;
+};
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) {
+            skipReason_ = "no display (DISPLAY is unset); CTest runs this through tools/xvfb-test";
+            return;
+        }
+        dir_ = std::make_unique<TempDir>();
+        const std::string shot = (dir_->path() / "race.png").string();
+        run_ = runVelkora({"--scene", "race", "--ads", "off", "--seed", "1", "--screenshot", shot, "--at",
+                           "2", "--quit-after", "3", "--data-dir", (dir_->path() / "data").string()});
+        shotPath_ = shot;
+        std::string error;
+        if (auto image = engine::loadPngFile(shot, &error)) {
+            image_ = std::move(*image);
+        } else {
+            loadError_ = error;
+        }
+    }
+    static void TearDownTestSuite() { dir_.reset(); }
+
+    void SetUp() override {
+        if (!skipReason_.empty()) {
+            GTEST_SKIP() << skipReason_;
+        }
+        ASSERT_EQ(run_.exitCode, 0) << run_.err;
+        ASSERT_FALSE(image_.empty()) << loadError_ << "\n" << run_.err;
+    }
+
+    static Rgb at(int x, int y) {
+        const glm::u8vec4 c = image_.at(x, y);
+        return {c.r, c.g, c.b};
+    }
+    static int px(float f) { return std::clamp(int(f * float(image_.width)), 0, image_.width - 1); }
+    static int py(float f) { return std::clamp(int(f * float(image_.height)), 0, image_.height - 1); }
+    template <class F> static int count(const Region& r, F&& predicate) {
+        int n = 0;
+        for (int y = py(r.y0); y < py(r.y1); ++y) {
+            for (int x = px(r.x0); x < px(r.x1); ++x) {
+                n += predicate(at(x, y)) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+    static int area(const Region& r) { return (px(r.x1) - px(r.x0)) * (py(r.y1) - py(r.y0)); }
+    static Rgb rowAverage(int y) {
+        long r = 0, g = 0, b = 0;
+        for (int x = 0; x < image_.width; ++x) {
+            const Rgb c = at(x, y);
+            r += c.r, g += c.g, b += c.b;
+        }
+        return {int(r / image_.width), int(g / image_.width), int(b / image_.width)};
+    }
+    // Rows of the region crossed by at least 4 thin strokes: runs of 1..6 pixels that stand
+    // out from the pixels on both sides by more than 80 levels of luminance. Glyph stems make
+    // such rows; scenery, plain panels and lane lines (one or two strokes a row) do not.
+    static int textRows(const Region& r) {
+        int rows = 0;
+        for (int y = py(r.y0); y < py(r.y1); ++y) {
+            int strokes = 0;
+            for (int x = px(r.x0) + 1; x + 7 < px(r.x1); ++x) {
+                const int before = at(x - 1, y).luminance();
+                if (std::abs(at(x, y).luminance() - before) <= 80) {
+                    continue;
+                }
+                for (int len = 1; len <= 6; ++len) {
+                    if (std::abs(at(x + len, y).luminance() - before) < 40) {
+                        ++strokes;
+                        x += len;
+                        break;
+                    }
+                }
+            }
+            rows += strokes >= 4 ? 1 : 0;
+        }
+        return rows;
+    }
+    // Hue in degrees (0 red, 60 yellow, 120 green, 240 blue).
+    static float hue(Rgb c) {
+        const int mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
+        if (mx == mn) {
+            return 0.0f;
+        }
+        const float d = float(mx - mn);
+        float h = mx == c.r   ? float(c.g - c.b) / d
+                  : mx == c.g ? 2.0f + float(c.b - c.r) / d
+                              : 4.0f + float(c.r - c.g) / d;
+        h *= 60.0f;
+        return h < 0.0f ? h + 360.0f : h;
+    }
+
+    static inline std::unique_ptr<TempDir> dir_;
+    static inline test::RunResult run_;
+    static inline std::string shotPath_, skipReason_, loadError_;
+    static inline engine::Bitmap image_;
+};
+
+TEST_F(ScreenshotTest, TheFrameIsWrittenAtTheWindowsSizeAndLoggedInOneLine) {
+    EXPECT_EQ(image_.width, 1280);
+    EXPECT_EQ(image_.height, 720);
+    const std::string line = "Screenshot saved to " + shotPath_;
+    const auto first = run_.err.find(line);
+    EXPECT_NE(first, std::string::npos) << run_.err;
+    EXPECT_EQ(run_.err.find(line, first + 1), std::string::npos) << "one screenshot only";
+    EXPECT_NE(run_.err.find("at 2."), std::string::npos) << "taken at the asked time: " << run_.err;
+}
+
+TEST_F(ScreenshotTest, TheSkyIsABlueGradientAboveTheRoad) {
+    const Rgb top = rowAverage(2);
+    EXPECT_GT(top.b, top.r + 40) << "top row " << top.r << "," << top.g << "," << top.b;
+    EXPECT_GE(top.b, top.g);
+    // Lighter towards the horizon, which lies in the upper half (the camera looks down a bit).
+    const Rgb lower = rowAverage(py(0.22f));
+    EXPECT_GT(lower.luminance(), top.luminance() + 15);
+    EXPECT_GT(count({0.3f, 0.0f, 0.7f, 0.2f}, [](Rgb c) { return c.b > c.r + 30; }),
+              area({0.3f, 0.0f, 0.7f, 0.2f}) * 9 / 10);
+}
+
+TEST_F(ScreenshotTest, AGreyAsphaltBandWithBrightLaneMarkingsRunsAcrossTheLowerMiddle) {
+    const Region road{0.3f, 0.55f, 0.7f, 0.95f};
+    const int asphalt =
+        count(road, [](Rgb c) { return c.spread() < 25 && c.luminance() > 25 && c.luminance() < 140; });
+    EXPECT_GT(asphalt, area(road) / 2) << "grey asphalt";
+    // Lane markings: white dashes and the yellow centre lines.
+    const int markings = count(road, [](Rgb c) { return c.r > 190 && c.g > 170 && (c.b > 190 || c.b < 90); });
+    EXPECT_GT(markings, 400);
+    EXPECT_LT(markings, area(road) / 4);
+    // The band is bounded: nothing like asphalt fills the sky.
+    EXPECT_LT(count({0.0f, 0.0f, 1.0f, 0.2f},
+                    [](Rgb c) { return c.spread() < 25 && c.luminance() > 25 && c.luminance() < 140; }),
+              area({0.0f, 0.0f, 1.0f, 0.2f}) / 20);
+}
+
+// Switched on once the race shows the player's car.
+TEST_F(ScreenshotTest, DISABLED_ACarStandsOnTheRoadNearTheBottomCentre) {
+    // Car-coloured: strongly saturated and not of the yellow of the centre lines (their edges
+    // blend with the asphalt), on the road where the player's car is (9 units ahead of the
+    // camera, right of the centre line), clear of the on-screen controls in the lower corners.
+    const Region nearRoad{0.4f, 0.5f, 0.7f, 0.85f};
+    const int car = count(nearRoad, [](Rgb c) {
+        const float h = hue(c);
+        return c.spread() > 70 && (h < 35.0f || h > 75.0f);
+    });
+    EXPECT_GT(car, 800);
+}
+
+// Switched on once the race HUD shows its texts.
+TEST_F(ScreenshotTest, DISABLED_HudTextsStandInTheCorners) {
+    const Region corners[] = {{0.0f, 0.0f, 0.33f, 0.25f},
+                              {0.67f, 0.0f, 1.0f, 0.25f},
+                              {0.0f, 0.75f, 0.33f, 1.0f},
+                              {0.67f, 0.75f, 1.0f, 1.0f}};
+    int withText = 0;
+    std::string counts;
+    for (const Region& r : corners) {
+        const int rows = textRows(r);
+        counts += std::to_string(rows) + " ";
+        withText += rows >= 8 ? 1 : 0;
+    }
+    EXPECT_GE(withText, 2) << "rows crossed by text per corner: " << counts;
+}
+
+} // namespace
+} // namespace velkora

@@ -1,0 +1,204 @@
+#include "App/WindowedRun.h"
+
+#include "Engine/Audio/AudioSystem.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Input/Input.h"
+#include "Engine/Input/InputState.h"
+
+#include <gtest/gtest.h>
+
+namespace velkora::app {
+namespace {
+
+using engine::GamepadAxis;
+using engine::GamepadButton;
+using engine::GamepadState;
+using engine::InputEvent;
+using engine::Key;
+
+InputEvent keyEvent(Key key, bool down, bool repeat = false) {
+    InputEvent e;
+    e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+    e.key = key;
+    e.repeat = repeat;
+    return e;
+}
+
+GamepadState restingPad() {
+    GamepadState pad;
+    pad.connected = true;
+    pad.axes[static_cast<int>(GamepadAxis::LeftTrigger)] = -1.0f;
+    pad.axes[static_cast<int>(GamepadAxis::RightTrigger)] = -1.0f;
+    return pad;
+}
+
+class GamepadKeysTest : public ::testing::Test {
+protected:
+    engine::Runtime runtime;
+    engine::InputState& input = runtime.system<engine::InputState>();
+    GamepadKeys keys;
+
+    void pads(const GamepadState& pad) {
+        keys.feedPads(std::span<const GamepadState>(&pad, 1), input);
+        runtime.frame(1.0f / 60.0f);
+    }
+    bool held(Key key) const { return engine::Input::getKey(key); }
+};
+
+TEST_F(GamepadKeysTest, ControlsMapToTheGamesKeys) {
+    struct Case {
+        const char* name;
+        void (*press)(GamepadState&);
+        Key key;
+    };
+    const Case cases[] = {
+        {"stick left", [](GamepadState& p) { p.axes[int(GamepadAxis::LeftX)] = -0.8f; }, Key::Left},
+        {"stick right", [](GamepadState& p) { p.axes[int(GamepadAxis::LeftX)] = 0.8f; }, Key::Right},
+        {"d-pad left", [](GamepadState& p) { p.buttons[int(GamepadButton::DpadLeft)] = true; }, Key::Left},
+        {"d-pad right", [](GamepadState& p) { p.buttons[int(GamepadButton::DpadRight)] = true; }, Key::Right},
+        {"right trigger", [](GamepadState& p) { p.axes[int(GamepadAxis::RightTrigger)] = 1.0f; }, Key::Up},
+        {"A", [](GamepadState& p) { p.buttons[int(GamepadButton::A)] = true; }, Key::Up},
+        {"d-pad up", [](GamepadState& p) { p.buttons[int(GamepadButton::DpadUp)] = true; }, Key::Up},
+        {"left trigger", [](GamepadState& p) { p.axes[int(GamepadAxis::LeftTrigger)] = 1.0f; }, Key::Down},
+        {"B", [](GamepadState& p) { p.buttons[int(GamepadButton::B)] = true; }, Key::Down},
+        {"X", [](GamepadState& p) { p.buttons[int(GamepadButton::X)] = true; }, Key::Space},
+        {"right bumper", [](GamepadState& p) { p.buttons[int(GamepadButton::RightBumper)] = true; },
+         Key::Space},
+        {"Y", [](GamepadState& p) { p.buttons[int(GamepadButton::Y)] = true; }, Key::H},
+        {"Start", [](GamepadState& p) { p.buttons[int(GamepadButton::Start)] = true; }, Key::Escape},
+        {"Back", [](GamepadState& p) { p.buttons[int(GamepadButton::Back)] = true; }, Key::Escape},
+    };
+    for (const Case& c : cases) {
+        GamepadState pad = restingPad();
+        pads(pad);
+        c.press(pad);
+        pads(pad);
+        EXPECT_TRUE(held(c.key)) << c.name;
+        for (Key other : GamepadKeys::kMappedKeys) {
+            if (other != c.key) {
+                EXPECT_FALSE(held(other)) << c.name << " also holds " << engine::keyName(other);
+            }
+        }
+        pads(restingPad());
+        EXPECT_FALSE(held(c.key)) << c.name << " is released";
+    }
+}
+
+TEST_F(GamepadKeysTest, AnalogControlsHaveHysteresis) {
+    struct Step {
+        float stick;
+        bool right;
+    };
+    // Press past 0.5, hold down to 0.35, release below.
+    const Step steps[] = {{0.45f, false}, {0.55f, true}, {0.4f, true},
+                          {0.36f, true},  {0.3f, false}, {0.45f, false}};
+    GamepadState pad = restingPad();
+    for (const Step& s : steps) {
+        pad.axes[int(GamepadAxis::LeftX)] = s.stick;
+        pads(pad);
+        EXPECT_EQ(held(Key::Right), s.right) << "stick at " << s.stick;
+    }
+    // A trigger resting at 0 (some pads report that before first use) is not a press.
+    pad = restingPad();
+    pad.axes[int(GamepadAxis::RightTrigger)] = 0.0f;
+    pads(pad);
+    EXPECT_FALSE(held(Key::Up));
+}
+
+TEST_F(GamepadKeysTest, KeyboardAndPadDoNotReleaseWhatTheOtherHolds) {
+    keys.feed(keyEvent(Key::Left, true), input);
+    GamepadState pad = restingPad();
+    pad.buttons[int(GamepadButton::DpadLeft)] = true;
+    pads(pad);
+    EXPECT_TRUE(held(Key::Left));
+    keys.feed(keyEvent(Key::Left, false), input); // the pad still holds it
+    pads(pad);
+    EXPECT_TRUE(held(Key::Left));
+    keys.feed(keyEvent(Key::Left, true), input);
+    pads(restingPad()); // the keyboard still holds it
+    EXPECT_TRUE(held(Key::Left));
+    keys.feed(keyEvent(Key::Left, false), input);
+    pads(restingPad());
+    EXPECT_FALSE(held(Key::Left));
+}
+
+TEST_F(GamepadKeysTest, QuickKeyboardTapsAndUnmappedKeysPassThrough) {
+    // Down and up within one poll is still seen down for a frame, then up.
+    keys.feed(keyEvent(Key::Space, true), input);
+    keys.feed(keyEvent(Key::Space, true, true), input); // key repeat is not a press
+    keys.feed(keyEvent(Key::Space, false), input);
+    runtime.frame(1.0f / 60.0f);
+    EXPECT_TRUE(engine::Input::getKeyDown(Key::Space));
+    runtime.frame(1.0f / 60.0f);
+    EXPECT_TRUE(engine::Input::getKeyUp(Key::Space));
+
+    keys.feed(keyEvent(Key::A, true), input);
+    runtime.frame(1.0f / 60.0f);
+    EXPECT_TRUE(held(Key::A));
+}
+
+TEST_F(GamepadKeysTest, LosingTheFocusReleasesEverythingAndStartsAfresh) {
+    keys.feed(keyEvent(Key::Up, true), input);
+    runtime.frame(1.0f / 60.0f);
+    ASSERT_TRUE(held(Key::Up));
+    InputEvent lost;
+    lost.type = InputEvent::Type::FocusLost;
+    keys.feed(lost, input);
+    runtime.frame(1.0f / 60.0f);
+    EXPECT_FALSE(held(Key::Up));
+    // The key's release happened while unfocused; the next press must still go through.
+    keys.feed(keyEvent(Key::Up, true), input);
+    runtime.frame(1.0f / 60.0f);
+    EXPECT_TRUE(held(Key::Up));
+}
+
+class FocusHoldTest : public ::testing::Test {
+protected:
+    engine::Runtime runtime;
+    engine::AudioSystem& audio = runtime.addSystem<engine::AudioSystem>(false);
+    FocusHold hold;
+
+    float scale() { return runtime.time().timeScale; }
+    bool listenerPaused() { return audio.mixer().listenerPaused(); }
+};
+
+TEST_F(FocusHoldTest, HoldsTheGameAndPutsBackWhatItFound) {
+    struct Case {
+        const char* name;
+        float scale;
+        bool paused;
+    };
+    const Case cases[] = {
+        {"running", 1.0f, false}, {"paused by the game", 0.0f, true}, {"rewarded video", 0.00001f, false}};
+    for (const Case& c : cases) {
+        runtime.time().timeScale = c.scale;
+        audio.mixer().setListenerPaused(c.paused);
+        hold.update(false, runtime);
+        EXPECT_EQ(scale(), c.scale) << c.name << ": nothing happens while focused";
+        hold.update(true, runtime);
+        hold.update(true, runtime);
+        EXPECT_EQ(scale(), 0.0f) << c.name;
+        EXPECT_TRUE(listenerPaused()) << c.name;
+        hold.update(false, runtime);
+        EXPECT_EQ(scale(), c.scale) << c.name;
+        EXPECT_EQ(listenerPaused(), c.paused) << c.name;
+    }
+}
+
+TEST_F(FocusHoldTest, TheGamesOwnResumeWhileHeldIsKept) {
+    runtime.time().timeScale = 0.0f; // the game's pause menu
+    audio.mixer().setListenerPaused(true);
+    hold.update(true, runtime);
+    // While in the background a real-time countdown resumes the game.
+    runtime.time().timeScale = 1.0f;
+    audio.mixer().setListenerPaused(false);
+    hold.update(true, runtime);
+    EXPECT_EQ(scale(), 0.0f) << "still held";
+    EXPECT_TRUE(listenerPaused());
+    hold.update(false, runtime);
+    EXPECT_EQ(scale(), 1.0f);
+    EXPECT_FALSE(listenerPaused());
+}
+
+} // namespace
+} // namespace velkora::app

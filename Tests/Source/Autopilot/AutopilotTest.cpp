@@ -1,0 +1,352 @@
+#include "Source/Autopilot/AutopilotSystem.h"
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/PhysicsSystem.h"
+#include "Engine/UI/Button.h"
+#include "Source/DataControl/Constants.h"
+#include "Source/InputControl/InputAllButtons.h"
+#include "Source/UI/AccidentPreventer.h"
+#include "Tests/Source/InputControl/InputFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace velkora {
+namespace {
+
+using test::InputFixture;
+
+// Lanes given by their free distance ahead; 'B' marks a car beside the player.
+LaneViews lanes(std::array<float, 4> free, std::string_view beside = "....") {
+    LaneViews v{};
+    for (size_t i = 0; i < 4; ++i) {
+        v[i].freeDistance = free[i];
+        v[i].occupiedBeside = beside[i] == 'B';
+    }
+    return v;
+}
+
+TEST(AutopilotTest, DriveChoosesTheFreestSafeNeighbour) {
+    const SenseSettings s;
+    struct Case {
+        const char* name;
+        LaneViews views;
+        int current, committed, expected;
+    };
+    const Case cases[] = {
+        {"open road: stay", lanes({60, 60, 60, 60}), 1, -1, 1},
+        {"blocked ahead: the freer neighbour", lanes({30, 15, 60, 60}), 1, -1, 2},
+        {"one lane at a time, even if a far lane is freer", lanes({60, 15, 20, 60}), 2, -1, 3},
+        {"not into a lane with a car beside", lanes({60, 15, 60, 60}, "..B."), 1, -1, 0},
+        {"not into a lane with no room ahead", lanes({10, 15, 11, 60}), 1, -1, 1},
+        {"a little more room is not worth a change", lanes({60, 55, 60, 60}), 1, -1, 1},
+        {"outer lane: the only neighbour is inwards", lanes({15, 40, 60, 60}), 0, -1, 1},
+        {"right edge", lanes({60, 60, 60, 14}), 3, -1, 2},
+        {"a committed change is kept while safe", lanes({60, 50, 45, 60}), 1, 2, 2},
+        {"and dropped when it turns unsafe", lanes({60, 50, 45, 60}, "..B."), 1, 2, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(chooseDriveLane(c.views, c.current, c.committed, s), c.expected) << c.name;
+    }
+}
+
+TEST(AutopilotTest, ClosingSpeedCountsAgainstALane) {
+    const SenseSettings s;
+    LaneViews v = lanes({60, 15, 40, 40});
+    v[2].closingSpeed = 30.0f; // an oncoming car: 40 units away but gone in ~1.3 s
+    EXPECT_EQ(chooseDriveLane(v, 1, -1, s), 0);
+    EXPECT_TRUE(shouldBrake(lanes({60, 6, 60, 60}, "B.B."), 1, 1, s));
+    EXPECT_FALSE(shouldBrake(lanes({60, 6, 60, 60}), 1, 2, s)) << "leaving the lane instead";
+}
+
+TEST(AutopilotTest, CrashAimsAtTheNearestCarAhead) {
+    LaneViews v = lanes({60, 30, 12, 60});
+    int a = 0, b = 0;
+    v[1].ahead = &a;
+    v[1].aheadX = -1.5f;
+    v[2].ahead = &b;
+    v[2].aheadX = 2.0f;
+    EXPECT_FLOAT_EQ(chooseCrashTarget(v, 0.3f), 2.0f);
+    v[2].aheadX = 7.0f; // changing lanes past the edge
+    EXPECT_FLOAT_EQ(chooseCrashTarget(v, 0.3f), 5.0f) << "not off the road";
+    EXPECT_FLOAT_EQ(chooseCrashTarget(lanes({60, 60, 60, 60}), 0.3f), 0.3f) << "empty road: straight on";
+}
+
+TEST(AutopilotTest, SteeringLetsGoEarlyEnoughToStop) {
+    struct Case {
+        float x, target, velocity, rate;
+        int expected;
+    };
+    const Case cases[] = {
+        {-1.75f, 1.75f, 0.0f, 3.0f, 1}, {1.75f, -1.75f, 0.0f, 3.0f, -1}, {1.7f, 1.75f, 0.0f, 3.0f, 0},
+        {1.0f, 1.75f, 4.0f, 3.0f, 0},  // at 4 units/s the ramp-down covers the rest
+        {1.0f, 1.75f, 4.0f, 30.0f, 1}, // a fast ramp can keep steering
+        {1.0f, 1.75f, 6.0f, 3.0f, -1}, // too fast: steer back before overshooting
+        {2.5f, 1.75f, 3.0f, 3.0f, -1}, // past the target and still moving away
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(steerCommand(c.x, c.target, c.velocity, c.rate), c.expected) << c.x << " -> " << c.target;
+    }
+    EXPECT_FLOAT_EQ(tiltCommand(-5.0f, 5.0f, 0.0f), 1.0f);
+    EXPECT_GT(tiltCommand(1.0f, 1.75f, 0.0f), 0.0f);
+    EXPECT_LT(tiltCommand(1.75f, 1.75f, 4.0f), 0.0f) << "damps the sideways speed";
+}
+
+// A race with traffic boxes on the traffic layer; the player's car at the origin.
+struct TrafficRace : InputFixture {
+    engine::PhysicsSystem& physics = runtime.system<engine::PhysicsSystem>();
+
+    explicit TrafficRace(INPUT_TYPE type = INPUT_TYPE::BUTTONS) : InputFixture(type) {}
+
+    engine::BoxCollider* traffic(float x, float z) {
+        engine::Runtime::BuildScope scope(runtime);
+        engine::SceneObject* o = runtime.createObject("Traffic");
+        o->setLayer(Constants::LAYER_TRAFFIC_NUM);
+        o->transform().setPosition({x, 0.7f, z});
+        auto* box = o->addComponent<engine::BoxCollider>();
+        box->setSize({2.0f, 1.4f, 4.4f});
+        return box;
+    }
+    void sync() { physics.syncTransforms(); }
+};
+
+TEST(AutopilotTest, SensesTrafficAheadAndBeside) {
+    TrafficRace f;
+    f.car->transform().setPosition({-1.75f, 0.0f, 0.0f});
+    f.traffic(-1.75f, 22.0f); // own lane, 22 ahead: its back at 19.8
+    f.traffic(1.75f, 1.0f);   // beside, to the right
+    f.traffic(-5.0f, 45.0f);
+    {
+        engine::Runtime::BuildScope scope(f.runtime);
+        engine::SceneObject* other = f.runtime.createObject("Scenery");
+        other->transform().setPosition({5.0f, 0.7f, 10.0f});
+        other->addComponent<engine::BoxCollider>()->setSize({2, 2, 2}); // not on the traffic layer
+    }
+    f.sync();
+    const SenseSettings s;
+    const LaneViews v = senseLanes(f.physics, f.car->transform().position(), s, {}, 0.02f);
+    EXPECT_NEAR(v[1].freeDistance, 19.8f - s.noseOffset, 1e-3f);
+    EXPECT_NEAR(v[0].freeDistance, 42.8f - s.noseOffset, 1e-3f);
+    EXPECT_FLOAT_EQ(v[3].freeDistance, s.lookahead) << "only the traffic layer counts";
+    EXPECT_TRUE(v[2].occupiedBeside);
+    EXPECT_FALSE(v[0].occupiedBeside);
+    EXPECT_FALSE(v[1].ahead == nullptr);
+    EXPECT_EQ(chooseDriveLane(v, 1, -1, s), 0) << "right is taken, left is free";
+
+    // The same car a frame later, 0.5 closer: closing at 25 units/s.
+    const LaneViews later = senseLanes(f.physics, {-1.75f, 0.0f, 0.5f}, s, v, 0.02f);
+    EXPECT_NEAR(later[1].closingSpeed, 25.0f, 1e-2f);
+}
+
+TEST(AutopilotTest, DrivesThroughTheOnScreenButtons) {
+    TrafficRace f(INPUT_TYPE::BUTTONS);
+    f.car->transform().setPosition({1.75f, 0.0f, 0.0f});
+    f.traffic(1.75f, 14.0f);
+    f.traffic(-1.75f, 20.0f); // room on the left, but less than on the right
+    f.sync();
+    f.race->nitroAvailable = false;
+    f.race->nitroCdTimer = 100.0f;
+    ASSERT_TRUE(installAutopilot(f.runtime, "drive"));
+    f.frames(2);
+    auto* pilot = f.runtime.findSystem<AutopilotSystem>();
+    ASSERT_NE(pilot, nullptr);
+    EXPECT_TRUE(f.master->gasButton->getButton()) << "a finger on the gas button";
+    EXPECT_EQ(pilot->targetLane(), 3);
+    f.frames(20);
+    EXPECT_GT(f.control().driveInput, 0.3f);
+    EXPECT_GT(f.control().steerInput, 0.3f) << "steering right through the clickable region";
+    EXPECT_FALSE(f.master->nitroButton->getButton());
+
+    f.race->nitroAvailable = true;
+    f.frames(1); // the race master makes the button interactable
+    f.frames(1);
+    EXPECT_TRUE(f.master->nitroButton->getButton()) << "fires the nitro when it is ready";
+    f.race->nitroAvailable = false; // the speed module took it
+    f.race->nitroCdTimer = 20.0f;
+    f.frames(2);
+    EXPECT_FALSE(f.master->nitroButton->getButton());
+
+    f.race->setIsGameOn(false);
+    f.frames(2);
+    EXPECT_FALSE(f.master->gasButton->getButton()) << "lets go once the race is over";
+    EXPECT_EQ(f.input.touchCount(), 0);
+}
+
+// Moves the player's car sideways the way the handling module does: steer input times the
+// handling factor times the sideways speed (units per second at full steer).
+struct SlidingCar : engine::Component {
+    engine::Transform* car = nullptr;
+    float unitsPerSecond = 4.5f;
+    void update() override {
+        if (const InputMaster* m = InputMaster::instance.get()) {
+            glm::vec3 p = car->position();
+            p.x = std::clamp(p.x + m->control.steerInput * unitsPerSecond * engine::Time::deltaTime(), -6.0f,
+                             6.0f);
+            car->setPosition(p);
+        }
+    }
+};
+
+TEST(AutopilotTest, SettlesInTheChosenLaneWithoutWeaving) {
+    struct Case {
+        INPUT_TYPE type;
+        float sensitivity, unitsPerSecond;
+    };
+    const Case cases[] = {{INPUT_TYPE::BUTTONS, 1.0f, 4.5f},
+                          {INPUT_TYPE::BUTTONS, 3.0f, 6.0f},
+                          {INPUT_TYPE::BUTTONS, 3.0f, 0.8f},
+                          {INPUT_TYPE::TILT, 1.0f, 4.5f},
+                          {INPUT_TYPE::TILT, 3.0f, 6.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type == INPUT_TYPE::TILT ? "tilt " : "buttons ") +
+                     std::to_string(c.sensitivity) + " " + std::to_string(c.unitsPerSecond));
+        TrafficRace f(c.type);
+        f.settings.buttonsSensitivity = c.sensitivity;
+        f.car->transform().setPosition({-1.75f, 0.0f, 0.0f});
+        f.traffic(-1.75f, 30.0f);
+        f.traffic(-5.0f, 30.0f);
+        f.sync();
+        {
+            engine::Runtime::BuildScope scope(f.runtime);
+            auto* slide = f.runtime.createObject("Slide")->addComponent<SlidingCar>();
+            slide->car = &f.car->transform();
+            slide->unitsPerSecond = c.unitsPerSecond;
+        }
+        installAutopilot(f.runtime, "drive");
+        const float seconds = 3.5f / c.unitsPerSecond + 3.0f;
+        int crossings = 0;
+        float lastError = -3.5f;
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f); ++i) {
+            f.frames(1);
+            f.sync();
+            const float error = f.car->transform().position().x - 1.75f;
+            crossings += (error > 0.0f) != (lastError > 0.0f) ? 1 : 0;
+            lastError = error;
+        }
+        EXPECT_EQ(f.runtime.findSystem<AutopilotSystem>()->targetLane(), 2);
+        EXPECT_NEAR(f.car->transform().position().x, 1.75f, 0.3f);
+        EXPECT_LE(crossings, 2) << "at most a small overshoot";
+    }
+}
+
+TEST(AutopilotTest, TiltsInTiltModeAndUsesKeysWithoutALayout) {
+    {
+        TrafficRace f(INPUT_TYPE::TILT);
+        f.car->transform().setPosition({-1.75f, 0.0f, 0.0f});
+        f.traffic(-1.75f, 14.0f);
+        f.traffic(-5.0f, 16.0f);
+        f.sync();
+        installAutopilot(f.runtime, "drive");
+        f.frames(20);
+        EXPECT_GT(f.input.acceleration().x, 0.5f) << "tilting right towards the free lane";
+        EXPECT_GT(f.control().steerInput, 0.5f);
+        EXPECT_TRUE(f.master->gasButton->getButton());
+    }
+    {
+        TrafficRace f(INPUT_TYPE::BUTTONS);
+        f.master->controlsPanel = nullptr; // no on-screen controls at all
+        f.car->transform().setPosition({-5.0f, 0.0f, 0.0f});
+        f.traffic(-5.0f, 14.0f);
+        f.sync();
+        engine::LogCapture log;
+        installAutopilot(f.runtime, "drive");
+        f.frames(25);
+        EXPECT_TRUE(f.input.key(engine::Key::Up));
+        EXPECT_TRUE(f.input.key(engine::Key::Right));
+        EXPECT_NEAR(f.control().driveInput, 0.5f, 0.05f) << "through the keyboard ramps";
+        EXPECT_GT(f.control().steerInput, 0.4f);
+    }
+}
+
+TEST(AutopilotTest, CrashModeSteersIntoTrafficAndDeclinesTheContinue) {
+    TrafficRace f(INPUT_TYPE::BUTTONS);
+    f.car->transform().setPosition({1.75f, 0.0f, 0.0f});
+    f.traffic(-1.75f, 12.0f);
+    f.traffic(5.0f, 30.0f);
+    f.sync();
+    installAutopilot(f.runtime, "crash");
+    auto* pilot = f.runtime.findSystem<AutopilotSystem>();
+    int declines = 0;
+    pilot->declineHandler = [&](engine::Runtime&) { return ++declines, true; };
+    f.frames(20);
+    EXPECT_FLOAT_EQ(pilot->targetX(), -1.75f);
+    EXPECT_LT(f.control().steerInput, -0.3f);
+    EXPECT_FALSE(f.master->nitroButton->getButton()) << "never the nitro when crashing";
+
+    f.race->isDead = true; // wrecked; the offer opens and freezes the game
+    f.frames(5);
+    EXPECT_EQ(declines, 0) << "not before the offer is open";
+    engine::Time::setTimeScale(0.0f);
+    f.frames(5);
+    EXPECT_EQ(declines, 1) << "declined once";
+    EXPECT_EQ(pilot->declinedOffers(), 1);
+    EXPECT_EQ(f.input.touchCount(), 0) << "every finger lifted";
+}
+
+TEST(AutopilotTest, DeclinesTheRacesContinueOffer) {
+    TrafficRace f;
+    AccidentPreventer* offer = nullptr;
+    {
+        engine::Runtime::BuildScope scope(f.runtime);
+        offer = f.runtime.createObject("AccidentPreventer")->addComponent<AccidentPreventer>();
+        offer->window = f.runtime.createObject("Window", &f.hud->transform());
+        offer->window->setActive(false);
+    }
+    installAutopilot(f.runtime, "crash");
+    f.frames(1);
+    std::vector<bool> decisions;
+    f.race->isDead = true; // the fatal contact, as the traffic car reports it
+    offer->Popup([&](bool result) { decisions.push_back(result); }, 0.1f);
+    f.frames(4);
+    EXPECT_TRUE(decisions.empty()) << "the crash plays on first";
+    f.frames(3);
+    EXPECT_EQ(decisions, std::vector<bool>{false});
+    EXPECT_FALSE(offer->isOpen());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "the offer unfroze the game";
+    EXPECT_EQ(f.runtime.findSystem<AutopilotSystem>()->declinedOffers(), 1);
+}
+
+TEST(AutopilotTest, DeclinesByClickingTheButtonAtAPath) {
+    TrafficRace f;
+    installAutopilot(f.runtime, "drive");
+    auto* pilot = f.runtime.findSystem<AutopilotSystem>();
+    int clicks = 0;
+    {
+        engine::Runtime::BuildScope scope(f.runtime);
+        engine::SceneObject* decline = f.runtime.createObject("Decline", &f.hud->transform());
+        decline->addComponent<engine::RectTransform>();
+        decline->addComponent<engine::Button>()->onClick.addListener([&] { ++clicks; });
+    }
+    pilot->declineButtonPath = "HUD/Decline";
+    f.race->isDead = true;
+    engine::Time::setTimeScale(0.0f);
+    f.frames(3);
+    EXPECT_EQ(clicks, 1);
+
+    engine::LogCapture log;
+    engine::Time::setTimeScale(1.0f);
+    f.race->isDead = false; // continued; a later wreck is a new offer
+    f.frames(1);
+    pilot->declineButtonPath.clear();
+    f.race->isDead = true;
+    engine::Time::setTimeScale(0.0f);
+    f.frames(1);
+    EXPECT_TRUE(log.contains("no way to decline the continue offer"));
+}
+
+TEST(AutopilotTest, UnknownModesAreRefused) {
+    engine::Runtime runtime;
+    engine::LogCapture log;
+    EXPECT_FALSE(installAutopilot(runtime, "fly"));
+    EXPECT_TRUE(log.contains("Autopilot: unknown mode 'fly' (drive or crash)"));
+    EXPECT_EQ(runtime.findSystem<AutopilotSystem>(), nullptr);
+    EXPECT_TRUE(installAutopilot(runtime, "drive"));
+    EXPECT_TRUE(installAutopilot(runtime, "crash"));
+    EXPECT_EQ(runtime.findSystem<AutopilotSystem>()->mode(), AutopilotMode::Crash) << "one driver, switched";
+}
+
+} // namespace
+} // namespace velkora

@@ -1,0 +1,70 @@
+#include "Content/Layouts/Controls/ControlsLayouts.h"
+
+#include "Engine/Tween/TweenAnimation.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/Image.h"
+#include "Source/InputControl/BaseControlsContainer.h"
+#include "Source/InputControl/ClickableRegion.h"
+#include "Source/Vehicles/NitroReference.h"
+#include "Tests/Source/InputControl/InputFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace velkora {
+namespace {
+
+using test::InputFixture;
+
+TEST(ControlsLayoutsTest, BothLayoutsCarryTheirButtons) {
+    for (INPUT_TYPE type : {INPUT_TYPE::TILT, INPUT_TYPE::BUTTONS}) {
+        const bool buttons = type == INPUT_TYPE::BUTTONS;
+        SCOPED_TRACE(buttons ? "buttons" : "tilt");
+        InputFixture f(type);
+        f.frames(1);
+        InputMaster& m = *f.master;
+        engine::SceneObject* layout = m.currentLayout.get();
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(&layout->transform().parent()->sceneObject(), f.panel);
+        EXPECT_EQ(layout->name(), buttons ? kButtonsControlsTemplate : kAccelerometerControlsTemplate);
+        EXPECT_EQ(m.buttonsControls != nullptr, buttons);
+        EXPECT_EQ(m.accelerometerControls != nullptr, !buttons);
+
+        for (UIButton* b : {m.gasButton, m.brakeButton, m.hornButton, m.nitroButton}) {
+            ASSERT_NE(b, nullptr);
+            EXPECT_TRUE(b->transform().isChildOf(layout->transform()));
+            EXPECT_NE(b->getComponent<engine::Button>(), nullptr) << b->name() << " has the toolkit button";
+            EXPECT_NE(f.ui.raycast(f.centreOf(b)), nullptr) << b->name() << " takes touches";
+        }
+        for (UIButton* b : {m.steerLeftButton, m.steerRightButton}) {
+            EXPECT_EQ(b != nullptr, buttons);
+            if (b) {
+                EXPECT_NE(b->sceneObject().getComponentInChildren<ClickableRegion>(), nullptr);
+            }
+        }
+        auto* nitro = m.nitroButton->sceneObject().getComponentInChildren<NitroReference>(true);
+        ASSERT_NE(nitro, nullptr);
+        ASSERT_NE(nitro->nitroProgressBarImage, nullptr);
+        EXPECT_EQ(nitro->nitroProgressBarImage->type(), engine::ImageType::Filled);
+        ASSERT_NE(nitro->endingEffect, nullptr);
+        EXPECT_FALSE(nitro->endingEffect->isPlaying()) << "plays only when the burn runs low";
+
+        // No two controls overlap: each takes its own touches.
+        std::vector<UIButton*> all{m.gasButton, m.brakeButton, m.hornButton, m.nitroButton};
+        if (buttons) {
+            all.push_back(m.steerLeftButton);
+            all.push_back(m.steerRightButton);
+        }
+        for (size_t i = 0; i < all.size(); ++i) {
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                const engine::UiRect a = all[i]->getComponent<engine::RectTransform>()->screenRect();
+                const engine::UiRect b = all[j]->getComponent<engine::RectTransform>()->screenRect();
+                const bool overlap =
+                    a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+                EXPECT_FALSE(overlap) << all[i]->name() << " and " << all[j]->name();
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace velkora
