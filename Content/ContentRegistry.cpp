@@ -2,6 +2,9 @@
 
 #include "Content/Art/ArtAssets.h"
 #include "Content/Layouts/Controls/ControlsLayouts.h"
+#include "Content/Layouts/RaceHud/RaceHud.h"
+#include "Content/Templates/RaceEffects/RaceEffectTemplates.h"
+#include "Content/Templates/Traffic/TrafficTemplates.h"
 #include "Content/Scenes/Scenes.h"
 #include "Content/Templates/Tiles/TileTemplates.h"
 
@@ -10,6 +13,9 @@ namespace velkora {
 void registerContent(engine::Runtime& runtime) {
     registerTileTemplates(runtime);
     registerControlsLayouts(runtime, &art::ArtAssets::of(runtime));
+    registerRaceHud(runtime);
+    registerTrafficTemplates(runtime);
+    registerRaceEffectTemplates(runtime);
     registerScenes(runtime);
 }
 

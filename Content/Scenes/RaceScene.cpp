@@ -1,13 +1,13 @@
 #include "Content/Scenes/Scenes.h"
 
 #include "Content/Data/DataAssets.h"
+#include "Content/Layouts/RaceHud/RaceHud.h"
+#include "Content/Templates/RaceEffects/RaceEffectTemplates.h"
+#include "Content/Templates/Traffic/TrafficTemplates.h"
 #include "Content/Scenes/StandInCar.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Scene/SceneCamera.h"
-#include "Engine/UI/Canvas.h"
-#include "Engine/UI/RectTransform.h"
-#include "Engine/UI/TouchReceiver.h"
 #include "Source/InputControl/InputMaster.h"
 #include "Source/DataControl/Constants.h"
 #include "Source/DataControl/DataMaster.h"
@@ -39,14 +39,14 @@ void buildRaceScene(engine::Runtime& r) {
     cm->tilesContainer = node(r, "Tiles", &containers->transform());
 
     auto* race = r.createObject("RaceMaster")->addComponent<RaceMaster>();
-    race->invulEffectTemplate = "FxInvulnerability";
-    race->sparkEffectTemplate = "FxSparks";
-    race->explodeEffectTemplate = "FxExplosion";
-    race->smokeEffectTemplate = "FxDamageSmoke";
-    race->thrusterTemplate = "FxThruster";
-    race->nitroStreakTemplate = "FxNitroStreak";
-    race->brakeFlareTemplate = "FxBrakeFlare";
-    race->signalFlareTemplate = "FxSignalFlare";
+    race->invulEffectTemplate = race_effects::kInvulnerability;
+    race->sparkEffectTemplate = race_effects::kSpark;
+    race->explodeEffectTemplate = race_effects::kExplosion;
+    race->smokeEffectTemplate = race_effects::kSmoke;
+    race->thrusterTemplate = race_effects::kThruster;
+    race->nitroStreakTemplate = race_effects::kNitroStreak;
+    race->brakeFlareTemplate = race_effects::kBrakeFlare;
+    race->signalFlareTemplate = race_effects::kSignalFlare;
 
     engine::SceneObject* road = r.createObject("Road");
     road->addComponent<TilesMaster>()->tilesParent = cm->tilesContainer;
@@ -61,16 +61,16 @@ void buildRaceScene(engine::Runtime& r) {
     opposite->addComponent<OppositeDirectionTrigger>();
 
     buildStandInCar(r);
+    buildTrafficSection(r, cm->spawnPointsContainer);
 
-    // The HUD canvas with the node that takes the on-screen controls.
-    engine::SceneObject* hud = r.createObject("HUD");
-    hud->addComponent<engine::Canvas>();
-    hud->addComponent<engine::TouchReceiver>();
-    engine::SceneObject* controls = r.createObject("ControlsPanel", &hud->transform());
-    auto* controlsRect = controls->addComponent<engine::RectTransform>();
-    controlsRect->setAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    controlsRect->setSizeDelta({0.0f, 0.0f});
-    r.createObject("InputMaster")->addComponent<InputMaster>()->controlsPanel = &controls->transform();
+    // The HUD (dashboard, pop-ups, pause menu, continue offer, game over) and the input that
+    // places its on-screen controls into it.
+    auto* input = r.createObject("InputMaster")->addComponent<InputMaster>();
+    if (engine::SceneObject* hud = r.instantiate(kRaceHudTemplate)) {
+        linkRaceHud(*hud, *race, input);
+    }
+    r.instantiate(kInterfaceSoundsTemplate);
+    r.instantiate(kRaceMusicTemplate);
 
     engine::SceneObject* cam = r.createObject("Main Camera");
     cam->setTag("MainCamera");

@@ -51,6 +51,27 @@ TEST_F(UiRendererTest, RichTextBecomesRunsSizedByThePlacementScale) {
     EXPECT_FALSE(runs[0].bold);
 }
 
+TEST_F(UiRendererTest, ParsedMarkupIsKeptOnlyWhileTheStringIsUnchanged) {
+    Text* t = addText("<b>12</b> m", 10);
+    EXPECT_TRUE(ui.textRuns(*t, glm::vec4(1.0f), 1.0f)[0].bold);
+    EXPECT_EQ(ui.textRuns(*t, glm::vec4(1.0f), 1.0f)[0].text, "12");
+    t->setText("<color=red>13</color> m"); // a new score each frame must show at once
+    auto runs = ui.textRuns(*t, glm::vec4(1.0f), 1.0f);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "13");
+    EXPECT_FALSE(runs[0].bold);
+    EXPECT_EQ(runs[0].colour, glm::vec4(1, 0, 0, 1));
+
+    // Another label at the same address after the first is gone gets its own runs.
+    scene.runtime.destroyImmediate(&t->sceneObject());
+    scene.step();
+    Text* other = addText("<b>7</b>", 10);
+    runs = ui.textRuns(*other, glm::vec4(1.0f), 1.0f);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text, "7");
+    EXPECT_TRUE(runs[0].bold);
+}
+
 TEST_F(UiRendererTest, PlainTextKeepsItsMarkupAndBoldLabelsStayBold) {
     Text* t = addText("<b>raw</b>", 14);
     t->setRichText(false);
