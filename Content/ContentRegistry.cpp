@@ -1,7 +1,9 @@
 #include "Content/ContentRegistry.h"
 
 #include "Content/Art/ArtAssets.h"
+#include "Content/Data/DataAssets.h"
 #include "Content/Layouts/Controls/ControlsLayouts.h"
+#include "Content/Templates/Cars/CarTemplates.h"
 #include "Content/Layouts/RaceHud/RaceHud.h"
 #include "Content/Templates/RaceEffects/RaceEffectTemplates.h"
 #include "Content/Templates/Traffic/TrafficTemplates.h"
@@ -12,6 +14,8 @@ namespace velkora {
 
 void registerContent(engine::Runtime& runtime) {
     registerTileTemplates(runtime);
+    registerCarTemplates(runtime);
+    connectPaintColors(DataAssets::shared().cars);
     registerControlsLayouts(runtime, &art::ArtAssets::of(runtime));
     registerRaceHud(runtime);
     registerTrafficTemplates(runtime);

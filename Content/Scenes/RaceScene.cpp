@@ -4,15 +4,15 @@
 #include "Content/Layouts/RaceHud/RaceHud.h"
 #include "Content/Templates/RaceEffects/RaceEffectTemplates.h"
 #include "Content/Templates/Traffic/TrafficTemplates.h"
-#include "Content/Scenes/StandInCar.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/BoxCollider.h"
-#include "Engine/Scene/SceneCamera.h"
 #include "Source/InputControl/InputMaster.h"
 #include "Source/DataControl/Constants.h"
 #include "Source/DataControl/DataMaster.h"
 #include "Source/Game/Components/OppositeDirectionTrigger.h"
+#include "Source/Game/Race/PlayerCreator.h"
 #include "Source/Game/Race/RaceMaster.h"
+#include "Source/Vehicles/Cameras/RaceCamera.h"
 #include "Source/TileControl/TilesMaster.h"
 #include "Source/Utilities/ContainerMaster.h"
 
@@ -27,7 +27,7 @@ engine::Transform* node(engine::Runtime& r, const char* name, engine::Transform*
 } // namespace
 
 // The race: data master, the race's masters and containers, the road, the opposite-lane
-// trigger, the player's car and the follow camera.
+// trigger, the player's car (built by the player creator) and the follow camera.
 void buildRaceScene(engine::Runtime& r) {
     r.createObject("DataMaster")->addComponent<DataMaster>()->dataContainers = DataAssets::shared().containers();
 
@@ -37,6 +37,9 @@ void buildRaceScene(engine::Runtime& r) {
     cm->spawnPointsContainer = node(r, "SpawnPoints", &containers->transform());
     cm->trafficContainer = node(r, "Traffic", &containers->transform());
     cm->tilesContainer = node(r, "Tiles", &containers->transform());
+
+    // The follow camera comes before the race master, which makes its nitro shake on it.
+    createRaceCamera(r);
 
     auto* race = r.createObject("RaceMaster")->addComponent<RaceMaster>();
     race->invulEffectTemplate = race_effects::kInvulnerability;
@@ -60,7 +63,7 @@ void buildRaceScene(engine::Runtime& r) {
     oppBox->setIsTrigger(true);
     opposite->addComponent<OppositeDirectionTrigger>();
 
-    buildStandInCar(r);
+    r.createObject("PlayerCreator")->addComponent<PlayerCreator>();
     buildTrafficSection(r, cm->spawnPointsContainer);
 
     // The HUD (dashboard, pop-ups, pause menu, continue offer, game over) and the input that
@@ -71,14 +74,6 @@ void buildRaceScene(engine::Runtime& r) {
     }
     r.instantiate(kInterfaceSoundsTemplate);
     r.instantiate(kRaceMusicTemplate);
-
-    engine::SceneObject* cam = r.createObject("Main Camera");
-    cam->setTag("MainCamera");
-    cam->transform().setPosition({0.0f, 4.2f, -9.0f});
-    cam->transform().setEulerAngles({12.0f, 0.0f, 0.0f});
-    auto* sceneCamera = cam->addComponent<engine::SceneCamera>();
-    sceneCamera->fieldOfView = 60.0f;
-    sceneCamera->farClipPlane = 400.0f;
 }
 
 } // namespace velkora

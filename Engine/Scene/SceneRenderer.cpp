@@ -2,10 +2,10 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
-#include "Engine/Platform/GraphicsContext.h"
 #include "Engine/Effects/EffectRegistry.h"
 #include "Engine/Effects/LineRenderer.h"
 #include "Engine/Effects/ParticleEmitter.h"
+#include "Engine/Platform/GraphicsContext.h"
 #include "Engine/Render/Font.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/Environment.h"

@@ -1,10 +1,8 @@
 #include "Engine/Scene/UiRenderer.h"
 
-// Image items are turned into quads in UiRendererImages.cpp: the UI's Image component and the
-// renderer's Image bitmap share a name, so no file may include both headers.
-
 #include "Engine/Render/Font.h"
 #include "Engine/Render/Renderer.h"
+#include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
 
 #include <algorithm>
@@ -103,6 +101,23 @@ std::span<const TextRun> UiRenderer::textRuns(const Text& text, const glm::vec4&
         runs_.push_back(run);
     }
     return runs_;
+}
+
+UiQuad UiRenderer::imageQuad(const UiDrawItem& item) {
+    const Image& image = *item.image;
+    UiQuad quad;
+    quad.rect = image.drawRect(item.screenRect);
+    quad.colour = item.colour;
+    quad.fillAmount = image.drawnFill();
+    if (const Sprite* sprite = image.activeSprite(); sprite && sprite->texture && !sprite->texture->empty()) {
+        quad.texture = sprite->texture.get();
+        quad.sprite = sprite->rect;
+        if (image.type() == ImageType::Sliced) {
+            quad.border = sprite->border;
+            quad.borderScale = item.placement.scale();
+        }
+    }
+    return quad;
 }
 
 void UiRenderer::draw(Renderer& renderer, std::span<const UiDrawItem> items) {

@@ -26,8 +26,6 @@ struct Pixels {
 };
 
 // A small window with a renderer for drawing a runtime's scene through its SceneRenderer.
-// The header names none of the renderer's types (the renderer's Image and the UI's Image
-// component share a name), so UI tests can use it.
 class SceneDrawHarness {
 public:
     static constexpr int kWidth = 320;

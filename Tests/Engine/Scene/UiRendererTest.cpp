@@ -1,8 +1,8 @@
 #include "Engine/Scene/UiRenderer.h"
 
+#include "Engine/Render/Texture.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
-#include "Tests/Engine/Scene/TestTexture.h"
 #include "Tests/Engine/UI/UiTestScene.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +128,7 @@ TEST_F(UiRendererTest, ImagesBecomeQuadsWithSpriteBorderAndFill) {
 
     Sprite sprite;
     sprite.name = "panel";
-    sprite.texture = test::solidTexture(32, 32, 255, 255, 255);
+    sprite.texture = std::make_shared<Texture>(Bitmap(32, 32, {255, 255, 255, 255}));
     sprite.rect = {0, 0, 32, 16};
     sprite.border = {4, 4, 4, 4};
     image->setSprite(sprite);
