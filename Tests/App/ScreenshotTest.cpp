@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace velkora {
 namespace {
@@ -75,28 +76,22 @@ protected:
         return n;
     }
     static int area(const Region& r) { return (px(r.x1) - px(r.x0)) * (py(r.y1) - py(r.y0)); }
-    static Rgb rowAverage(int y) {
-        long r = 0, g = 0, b = 0;
-        for (int x = 0; x < image_.width; ++x) {
-            const Rgb c = at(x, y);
-            r += c.r, g += c.g, b += c.b;
-        }
-        return {int(r / image_.width), int(g / image_.width), int(b / image_.width)};
-    }
-    // Rows of the region crossed by at least 4 thin strokes: runs of 1..6 pixels that stand
-    // out from the pixels on both sides by more than 80 levels of luminance. Glyph stems make
-    // such rows; scenery, plain panels and lane lines (one or two strokes a row) do not.
+    // Rows of the region crossed by at least 4 thin strokes: runs of 1..8 pixels that stand
+    // out by more than 80 levels of luminance from the pixels two to their left and come back
+    // to within 50 of them (the second pixel skips a glyph's anti-aliased edge). Glyph stems
+    // and the outlines of button icons make such rows; scenery, plain panels and lane lines
+    // (one or two strokes a row) do not.
     static int textRows(const Region& r) {
         int rows = 0;
         for (int y = py(r.y0); y < py(r.y1); ++y) {
             int strokes = 0;
-            for (int x = px(r.x0) + 1; x + 7 < px(r.x1); ++x) {
-                const int before = at(x - 1, y).luminance();
+            for (int x = px(r.x0) + 2; x + 9 < px(r.x1); ++x) {
+                const int before = at(x - 2, y).luminance();
                 if (std::abs(at(x, y).luminance() - before) <= 80) {
                     continue;
                 }
-                for (int len = 1; len <= 6; ++len) {
-                    if (std::abs(at(x + len, y).luminance() - before) < 40) {
+                for (int len = 1; len <= 8; ++len) {
+                    if (std::abs(at(x + len, y).luminance() - before) < 50) {
                         ++strokes;
                         x += len;
                         break;
@@ -138,37 +133,51 @@ TEST_F(ScreenshotTest, TheFrameIsWrittenAtTheWindowsSizeAndLoggedInOneLine) {
 }
 
 TEST_F(ScreenshotTest, TheSkyIsABlueGradientAboveTheRoad) {
-    const Rgb top = rowAverage(2);
-    EXPECT_GT(top.b, top.r + 40) << "top row " << top.r << "," << top.g << "," << top.b;
-    EXPECT_GE(top.b, top.g);
-    // Lighter towards the horizon, which lies in the upper half (the camera looks down a bit).
-    const Rgb lower = rowAverage(py(0.22f));
-    EXPECT_GT(lower.luminance(), top.luminance() + 15);
-    EXPECT_GT(count({0.3f, 0.0f, 0.7f, 0.2f}, [](Rgb c) { return c.b > c.r + 30; }),
-              area({0.3f, 0.0f, 0.7f, 0.2f}) * 9 / 10);
+    // Down columns clear of the HUD's corner and centre texts: blue from the top edge to the
+    // horizon (or the first tree), lighter towards the horizon.
+    const auto skyLike = [](Rgb c) { return c.b > c.r + 25 && c.b + 5 >= c.g && c.luminance() > 90; };
+    int bestX = 0, bestDepth = 0;
+    for (const float fx : {0.2f, 0.3f, 0.4f, 0.6f, 0.7f}) {
+        int depth = 0;
+        while (depth < image_.height && skyLike(at(px(fx), depth))) {
+            ++depth;
+        }
+        if (depth > bestDepth) {
+            bestDepth = depth;
+            bestX = px(fx);
+        }
+    }
+    ASSERT_GT(bestDepth, py(0.08f)) << "sky rows at the top";
+    EXPECT_LT(bestDepth, py(0.5f)) << "the horizon is in the upper half";
+    const int top = at(bestX, 1).luminance(), low = at(bestX, bestDepth - 3).luminance();
+    EXPECT_GE(low, top + 5) << "top " << top << ", near the horizon " << low;
 }
 
 TEST_F(ScreenshotTest, AGreyAsphaltBandWithBrightLaneMarkingsRunsAcrossTheLowerMiddle) {
-    const Region road{0.3f, 0.55f, 0.7f, 0.95f};
-    const int asphalt =
-        count(road, [](Rgb c) { return c.spread() < 25 && c.luminance() > 25 && c.luminance() < 140; });
-    EXPECT_GT(asphalt, area(road) / 2) << "grey asphalt";
+    // Below the horizon and above the speedometer and the on-screen controls.
+    const auto asphaltLike = [](Rgb c) {
+        return c.spread() < 25 && c.luminance() > 25 && c.luminance() < 140;
+    };
+    const Region road{0.3f, 0.45f, 0.7f, 0.7f};
+    EXPECT_GT(count(road, asphaltLike), area(road) * 7 / 10) << "grey asphalt";
     // Lane markings: white dashes and the yellow centre lines.
-    const int markings = count(road, [](Rgb c) { return c.r > 190 && c.g > 170 && (c.b > 190 || c.b < 90); });
+    const Region markingsRegion{0.3f, 0.4f, 0.7f, 0.7f};
+    const int markings =
+        count(markingsRegion, [](Rgb c) { return c.r > 190 && c.g > 170 && (c.b > 190 || c.b < 90); });
     EXPECT_GT(markings, 400);
-    EXPECT_LT(markings, area(road) / 4);
-    // The band is bounded: nothing like asphalt fills the sky.
-    EXPECT_LT(count({0.0f, 0.0f, 1.0f, 0.2f},
-                    [](Rgb c) { return c.spread() < 25 && c.luminance() > 25 && c.luminance() < 140; }),
-              area({0.0f, 0.0f, 1.0f, 0.2f}) / 20);
+    EXPECT_LT(markings, area(markingsRegion) / 4);
+    // The band is bounded: nothing like asphalt at the top of the sky.
+    const Region sky{0.2f, 0.0f, 0.45f, 0.05f};
+    EXPECT_LT(count(sky, asphaltLike), area(sky) / 20);
 }
 
 // Switched on once the race shows the player's car.
 TEST_F(ScreenshotTest, DISABLED_ACarStandsOnTheRoadNearTheBottomCentre) {
     // Car-coloured: strongly saturated and not of the yellow of the centre lines (their edges
     // blend with the asphalt), on the road where the player's car is (9 units ahead of the
-    // camera, right of the centre line), clear of the on-screen controls in the lower corners.
-    const Region nearRoad{0.4f, 0.5f, 0.7f, 0.85f};
+    // camera, right of the centre line), clear of the on-screen controls in the lower corners
+    // and of the speedometer below.
+    const Region nearRoad{0.4f, 0.45f, 0.7f, 0.72f};
     const int car = count(nearRoad, [](Rgb c) {
         const float h = hue(c);
         return c.spread() > 70 && (h < 35.0f || h > 75.0f);
@@ -176,8 +185,7 @@ TEST_F(ScreenshotTest, DISABLED_ACarStandsOnTheRoadNearTheBottomCentre) {
     EXPECT_GT(car, 800);
 }
 
-// Switched on once the race HUD shows its texts.
-TEST_F(ScreenshotTest, DISABLED_HudTextsStandInTheCorners) {
+TEST_F(ScreenshotTest, HudTextsStandInTheCorners) {
     const Region corners[] = {{0.0f, 0.0f, 0.33f, 0.25f},
                               {0.67f, 0.0f, 1.0f, 0.25f},
                               {0.0f, 0.75f, 0.33f, 1.0f},

@@ -4,6 +4,8 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/BoxCollider.h"
+#include "Content/Art/ArtAssets.h"
+#include "Content/Art/ArtDressing.h"
 #include "Engine/Scene/MeshRenderer.h"
 #include "Source/DataControl/CarsResourcesContainer.h"
 #include "Source/GarageSystem/GarageCar.h"
@@ -95,6 +97,7 @@ engine::SceneObject* buildCar(engine::Runtime& rt, const std::string& name, cons
     auto* car = root->addComponent<GarageCar>();
     // The body's renderer: its material colour is the paint; the mesh comes from the art library.
     car->bodyMeshObject = body->addComponent<engine::MeshRenderer>();
+    art::dressCarBody(rt, *body, art::ArtAssets::of(rt).car(name), glm::vec4(1.0f));
     car->partsParentTransform = &body->transform();
     car->wheelsAnchors = anchors;
     root->addComponent<CarLights>()->carStopLights = lights;
@@ -128,6 +131,8 @@ void registerCarTemplates(engine::Runtime& runtime) {
         runtime.registerTemplate(name, [name](engine::Runtime& rt) {
             engine::SceneObject* wheel = rt.createObject(name);
             wheel->addComponent<GarageWheel>();
+            // Unit tyre: the wheel anchors carry each car's tyre size.
+            wheel->addComponent<engine::MeshRenderer>()->mesh = art::ArtAssets::of(rt).mesh(name);
             return wheel;
         });
     }

@@ -1,6 +1,10 @@
 #include "Content/Templates/Traffic/TrafficTemplates.h"
 
+#include "Content/Art/ArtAssets.h"
+#include "Content/Art/ArtDressing.h"
 #include "Content/Art/CarBodies.h"
+#include "Content/Art/Paints.h"
+#include "Engine/Core/Random.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/BoxCollider.h"
@@ -107,7 +111,12 @@ engine::SceneObject* buildTrafficCar(engine::Runtime& runtime, const TrafficKind
     car->brakingIntensity = kind.brakingIntensity;
     car->accelIntensity = kind.accelIntensity;
 
-    child(runtime, root, kBody, glm::vec3(0.0f));
+    engine::SceneObject* bodyNode = child(runtime, root, kBody, glm::vec3(0.0f));
+    const auto model = art::ArtAssets::of(runtime).car(kind.name);
+    const auto colours = art::trafficPaintColours();
+    art::dressCarBody(runtime, *bodyNode, model,
+                      colours.empty() ? glm::vec4(1.0f)
+                                      : colours[static_cast<size_t>(engine::Random::range(0, int(colours.size())))]);
 
     const glm::vec3 wheelPositions[4] = {{-m.wheelX, m.wheelRadius, m.frontAxleZ},
                                          {m.wheelX, m.wheelRadius, m.frontAxleZ},
@@ -119,6 +128,9 @@ engine::SceneObject* buildTrafficCar(engine::Runtime& runtime, const TrafficKind
         wheel->inverseSpinDirection = i == 0 || i == 2; // left wheels
         wheel->setRootTransform(&wheelNode->transform());
         car->wheels.push_back(wheel);
+        if (model) {
+            art::dressWheel(runtime, *wheelNode, "WheelStock", model->wheels[static_cast<size_t>(i)].scale());
+        }
     }
 
     const float rear = -0.5f * m.length - 0.02f;
