@@ -172,7 +172,7 @@ TEST_F(ScreenshotTest, AGreyAsphaltBandWithBrightLaneMarkingsRunsAcrossTheLowerM
 }
 
 // Switched on once the race shows the player's car.
-TEST_F(ScreenshotTest, DISABLED_ACarStandsOnTheRoadNearTheBottomCentre) {
+TEST_F(ScreenshotTest, ACarStandsOnTheRoadNearTheBottomCentre) {
     // Car-coloured: strongly saturated and not of the yellow of the centre lines (their edges
     // blend with the asphalt), on the road where the player's car is (9 units ahead of the
     // camera, right of the centre line), clear of the on-screen controls in the lower corners
