@@ -6,6 +6,8 @@
 #include "Content/Templates/Traffic/TrafficTemplates.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/BoxCollider.h"
+#include "Engine/Scene/Environment.h"
+#include "Source/DataControl/GameDataContainer.h"
 #include "Source/InputControl/InputMaster.h"
 #include "Source/DataControl/Constants.h"
 #include "Source/DataControl/DataMaster.h"
@@ -37,6 +39,22 @@ void buildRaceScene(engine::Runtime& r) {
     cm->spawnPointsContainer = node(r, "SpawnPoints", &containers->transform());
     cm->trafficContainer = node(r, "Traffic", &containers->transform());
     cm->tilesContainer = node(r, "Tiles", &containers->transform());
+
+    // The sky and fog of the chosen location: a clear green morning, or a hazy desert noon.
+    auto* environment = r.createObject("Environment")->addComponent<engine::Environment>();
+    const bool desert = GameDataContainer::instance && GameDataContainer::instance->worldType == WORLD_TYPE::WORLD_B;
+    environment->fog.enabled = true;
+    environment->fog.start = 120.0f;
+    environment->fog.end = 290.0f;
+    if (desert) {
+        environment->sky.zenith = {0.36f, 0.55f, 0.80f};
+        environment->sky.horizon = {0.93f, 0.84f, 0.68f};
+        environment->sky.ground = {0.80f, 0.66f, 0.45f};
+        environment->fog.colour = {0.93f, 0.84f, 0.68f};
+        environment->light.colour = {1.0f, 0.93f, 0.80f};
+    } else {
+        environment->fog.colour = environment->sky.horizon;
+    }
 
     // The follow camera comes before the race master, which makes its nitro shake on it.
     createRaceCamera(r);
