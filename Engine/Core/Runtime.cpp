@@ -338,27 +338,16 @@ std::vector<std::string> Runtime::templateNames() const {
 }
 
 SceneObject* Runtime::instantiate(const std::string& name, Transform* parent) {
-    auto it = templates_.find(name);
-    if (it == templates_.end()) {
-        Log::error("Template '" + name + "' is not registered");
-        return nullptr;
-    }
-    SceneObject* root = nullptr;
-    {
-        BuildScope scope(*this);
-        root = it->second(*this);
-        if (root) {
-            root->setName(name);
-            if (parent) {
-                root->transform().setParent(parent, false);
-            }
-        }
-    }
-    return root;
+    return instantiateWith(name, parent, nullptr, nullptr);
 }
 
 SceneObject* Runtime::instantiate(const std::string& name, const glm::vec3& position, const glm::quat& rotation,
                                   Transform* parent) {
+    return instantiateWith(name, parent, &position, &rotation);
+}
+
+SceneObject* Runtime::instantiateWith(const std::string& name, Transform* parent, const glm::vec3* position,
+                                      const glm::quat* rotation) {
     auto it = templates_.find(name);
     if (it == templates_.end()) {
         Log::error("Template '" + name + "' is not registered");
@@ -366,15 +355,19 @@ SceneObject* Runtime::instantiate(const std::string& name, const glm::vec3& posi
     }
     SceneObject* root = nullptr;
     {
-        BuildScope scope(*this);
+        BuildScope scope(*this); // the copy is awoken once it is fully built and placed
         root = it->second(*this);
         if (root) {
             root->setName(name);
             if (parent) {
                 root->transform().setParent(parent, false);
             }
-            root->transform().setPosition(position);
-            root->transform().setRotation(rotation);
+            if (position) {
+                root->transform().setPosition(*position);
+            }
+            if (rotation) {
+                root->transform().setRotation(*rotation);
+            }
         }
     }
     return root;

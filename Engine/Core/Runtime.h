@@ -192,6 +192,8 @@ private:
     enum class RoutinePhase { AfterUpdate, EndOfFrame };
 
     SceneId targetScene() const;
+    SceneObject* instantiateWith(const std::string& name, Transform* parent, const glm::vec3* position,
+                                 const glm::quat* rotation);
     void registerComponent(Component& c);
     void awakeAndEnable(Component& c);
     void runPendingAwakes();

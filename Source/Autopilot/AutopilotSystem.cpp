@@ -78,6 +78,13 @@ void AutopilotSystem::beginFrame(engine::Runtime& runtime) {
         return;
     }
     drive(runtime, input);
+    {   // TRACE-TMP
+        static float lastHp = -1; static float acc = 0; acc += runtime.time().deltaTime;
+        if (race->hitpoints != lastHp || acc > 2.0f) { acc = 0; lastHp = race->hitpoints;
+          engine::Log::info("TRACE t=" + std::to_string(runtime.time().unscaledTime) + " hp=" + std::to_string(race->hitpoints) +
+            " v=" + std::to_string(car->RawDrivingSpeed()) + " x=" + std::to_string(car->transform().position().x) +
+            " tx=" + std::to_string(targetX_) + " gap=" + std::to_string(lanes_[nearestLane(targetX_)].freeDistance)); }
+    }
 }
 
 AccidentPreventer* AutopilotSystem::continueOffer(engine::Runtime& runtime, RaceMaster& race) {
