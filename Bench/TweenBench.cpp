@@ -1,3 +1,4 @@
+#include "Bench/Support/AllocationCounter.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Tween/Ease.h"
@@ -5,30 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-// Counts heap allocations so the tween frame can show it allocates nothing. (Replaces the global
-// operator new of the benchmark binary; a shared counter would live in a Bench support file.)
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -55,12 +33,14 @@ void BM_TweenFrame500Tweens(benchmark::State& state) {
         }
     }
     runtime.frame(1.0f / 60.0f);
-    const long long before = gAllocations.load();
+    // Counts heap allocations so the tween frame can show it allocates nothing.
+    const int64_t before = velkora::bench::allocationCount();
     for (auto _ : state) {
         runtime.frame(1.0f / 60.0f);
     }
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
-                                                        static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(velkora::bench::allocationCount() - before) /
+                           static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * 500);
 }
 BENCHMARK(BM_TweenFrame500Tweens);

@@ -75,7 +75,7 @@ void buildRaceScene(engine::Runtime& r) {
     // The oncoming lanes (left of the centre line) of a two-way road.
     engine::SceneObject* opposite = r.createObject("OppositeLaneTrigger", cm->triggersContainer);
     opposite->setLayer(Constants::LAYER_OPP_DIR_NUM);
-    opposite->transform().setLocalPosition({-3.6f, 1.0f, 0.0f});
+    opposite->transform().setLocalPosition({-3.6f, 1.0f, PlayerCreator::kSpawnDepth}); // where the car stands
     auto* oppBox = opposite->addComponent<engine::BoxCollider>();
     oppBox->setSize({7.2f, 2.0f, 4.0f});
     oppBox->setIsTrigger(true);

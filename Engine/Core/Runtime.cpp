@@ -223,13 +223,20 @@ void Runtime::syncActivation(SceneObject& o) {
             return;
         }
     }
-    // Children may be re-parented by callbacks; iterate a copy.
-    const std::vector<Transform*> children = o.transform_.children();
-    for (Transform* child : children) {
+    // Children may be re-parented by callbacks; iterate a copy. The copy goes on top of the
+    // shared snapshot stack (nested walks push above it and pop back down), so it is read by
+    // index: the stack may grow while children are visited.
+    const size_t first = activationChildren_.size();
+    const std::vector<Transform*>& children = o.transform_.children();
+    activationChildren_.insert(activationChildren_.end(), children.begin(), children.end());
+    const size_t last = activationChildren_.size();
+    for (size_t i = first; i < last; ++i) {
+        Transform* child = activationChildren_[i];
         if (child->parent_ == &o.transform_) {
             syncActivation(child->sceneObject());
         }
     }
+    activationChildren_.resize(first);
 }
 
 Runtime::BuildScope::BuildScope(Runtime& r) : runtime_(r) { ++runtime_.buildDepth_; }

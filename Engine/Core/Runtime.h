@@ -237,6 +237,9 @@ private:
     std::vector<Component*> updateList_;
     bool updateListHasHoles_ = false;
     std::vector<Component*> pendingAwake_;
+    // Snapshots of children lists while activation walks down a hierarchy (one stack for all
+    // nested walks, reused so activation does not allocate).
+    std::vector<Transform*> activationChildren_;
     int buildDepth_ = 0;
 
     std::map<std::string, TemplateFactory> templates_;

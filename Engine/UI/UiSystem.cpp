@@ -92,6 +92,7 @@ bool isRootCanvas(const Canvas& canvas) {
 UiSystem::UiSystem() {
     drawList_.reserve(128);
     pointers_.reserve(11);
+    spareHovered_.reserve(11);
     chain_.reserve(16);
 }
 
@@ -256,6 +257,10 @@ void UiSystem::beginFrame(Runtime& runtime) {
         if (p.id >= 0 && !p.seen) {
             releasePointer(p, false);
             hover(p, nullptr);
+            if (spareHovered_.size() < spareHovered_.capacity()) {
+                p.hovered.clear();
+                spareHovered_.push_back(std::move(p.hovered));
+            }
         }
     }
     std::erase_if(pointers_, [](const Pointer& p) { return p.id >= 0 && !p.seen; });
@@ -302,6 +307,10 @@ UiSystem::Pointer& UiSystem::pointer(int id) {
     Pointer p;
     p.id = id;
     p.data.pointerId = id;
+    if (!spareHovered_.empty()) {
+        p.hovered = std::move(spareHovered_.back());
+        spareHovered_.pop_back();
+    }
     pointers_.push_back(std::move(p));
     return pointers_.back();
 }

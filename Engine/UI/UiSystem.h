@@ -123,6 +123,9 @@ private:
     std::vector<Canvas*> roots_;    // root canvases in draw order
     std::vector<UiDrawItem> drawList_;
     std::vector<Pointer> pointers_;
+    // Emptied hover lists of lifted fingers, handed to the next fingers so a touch does not
+    // allocate.
+    std::vector<std::vector<WeakRef<SceneObject>>> spareHovered_;
     std::vector<SceneObject*> chain_;
     WeakRef<SceneObject> selected_;
 };

@@ -3,7 +3,9 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Input/InputState.h"
+#include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/PhysicsSystem.h"
+#include "Engine/UI/Button.h"
 #include "Engine/UI/Graphic.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Selectable.h"
@@ -15,6 +17,10 @@
 #include "Source/InputControl/UIButton.h"
 #include "Source/UI/AccidentPreventer.h"
 #include "Source/Vehicles/BasePlayerCar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace velkora {
 
@@ -75,16 +81,10 @@ void AutopilotSystem::beginFrame(engine::Runtime& runtime) {
     if (!racing) {
         releaseAll(input);
         hasLastX_ = false;
+        swerving_ = false;
         return;
     }
     drive(runtime, input);
-    {   // TRACE-TMP
-        static float lastHp = -1; static float acc = 0; acc += runtime.time().deltaTime;
-        if (race->hitpoints != lastHp || acc > 2.0f) { acc = 0; lastHp = race->hitpoints;
-          engine::Log::info("TRACE t=" + std::to_string(runtime.time().unscaledTime) + " hp=" + std::to_string(race->hitpoints) +
-            " v=" + std::to_string(car->RawDrivingSpeed()) + " x=" + std::to_string(car->transform().position().x) +
-            " tx=" + std::to_string(targetX_) + " gap=" + std::to_string(lanes_[nearestLane(targetX_)].freeDistance)); }
-    }
 }
 
 AccidentPreventer* AutopilotSystem::continueOffer(engine::Runtime& runtime, RaceMaster& race) {
@@ -111,8 +111,16 @@ void AutopilotSystem::drive(engine::Runtime& runtime, engine::InputState& input)
     const float lateralVelocity = hasLastX_ && dt > 0.0f ? (position.x - lastX_) / dt : 0.0f;
     lastX_ = position.x;
     hasLastX_ = true;
+    // Learnt from the lane changes: how fast this car moves sideways at full steer.
+    constexpr float kMostPlausibleLateralSpeed = 20.0f; // faster is a jump (a revival), not steering
+    if (const float sideways = std::fabs(lateralVelocity); sideways < kMostPlausibleLateralSpeed) {
+        lateralTopSpeed_ = std::max(lateralTopSpeed_, sideways);
+    }
 
     if (auto* physics = runtime.findSystem<engine::PhysicsSystem>()) {
+        // The world holds the poses of its last fixed step, which not every frame has: without
+        // this a car would seem to stand still one frame and move twice as far the next.
+        physics->syncTransforms();
         lanes_ = senseLanes(*physics, position, sense, lanes_, dt);
     } else {
         lanes_ = {};
@@ -120,20 +128,50 @@ void AutopilotSystem::drive(engine::Runtime& runtime, engine::InputState& input)
             v.freeDistance = sense.lookahead;
         }
     }
+
+    InputMaster* master = InputMaster::instance.get();
+    const SettingsDataContainer* settings = SettingsDataContainer::instance;
+    const float keyRate = settings ? settings->buttonsSensitivity : 1.0f;
+    engine::UiRect leftRect, rightRect;
+    const bool steeringButtons = master && InputAllButtons::regionRect(master->steerLeftButton, leftRect) &&
+                                 InputAllButtons::regionRect(master->steerRightButton, rightRect);
+    const bool tilt = master && !steeringButtons && settings && settings->inputType() == INPUT_TYPE::TILT;
+    const float steerRate = steeringButtons ? master->steerRightButton->inputSensitivity : keyRate;
+
     const int current = nearestLane(position.x);
+    const LaneView& own = lanes_[static_cast<size_t>(current)];
     bool braking = false;
     bool nitro = false;
     if (mode_ == AutopilotMode::Drive) {
-        targetLane_ = chooseDriveLane(lanes_, current, targetLane_, sense);
-        targetX_ = kLaneX[static_cast<size_t>(targetLane_)];
+        targetLane_ = chooseDriveLane(lanes_, current, targetLane_, sense, swerving_ && own.ahead);
+        // A change past the car ahead waits for the close pass; once begun it is carried through.
+        bool hold = false;
+        if (targetLane_ != current && !swerving_) {
+            const engine::BoxCollider* body = car->getComponent<engine::BoxCollider>();
+            const float halfWidth =
+                body ? 0.5f * body->size().x * std::fabs(car->transform().lossyScale().x) : 1.0f;
+            // Clear of the car ahead on the side the change goes to.
+            const float side = kLaneX[static_cast<size_t>(targetLane_)] > own.aheadX ? 1.0f : -1.0f;
+            const float clearX = own.aheadX + side * (own.aheadHalfWidth + halfWidth + sense.swerveClearance);
+            const float toClear = (clearX - position.x) * side;
+            hold = holdLaneForClosePass(
+                own, car->RawDrivingSpeed(),
+                swerveSeconds(toClear, std::max(lateralTopSpeed_, sense.lateralSpeed), steerRate), sense);
+        }
+        swerving_ = targetLane_ != current && !hold;
+        targetX_ = kLaneX[static_cast<size_t>(hold ? current : targetLane_)];
         braking = shouldBrake(lanes_, current, targetLane_, sense);
         nitro = race->nitroAvailable;
-    } else {
-        targetX_ = chooseCrashTarget(lanes_, position.x);
+    } else if (const auto strike = chooseCrashTarget(lanes_, sense)) {
+        targetX_ = *strike;
         targetLane_ = nearestLane(targetX_);
+    } else {
+        // Nothing closing fast enough (at the start, or just after a hit, stuck on the bumper of
+        // the car it ran into): a run-up in the freest lane, never braking.
+        targetLane_ = chooseDriveLane(lanes_, current, targetLane_, sense);
+        targetX_ = kLaneX[static_cast<size_t>(targetLane_)];
     }
 
-    InputMaster* master = InputMaster::instance.get();
     if (nitro && master && master->nitroButton) {
         // The race master makes the button interactable a frame after the nitro is ready; a
         // finger put down before that would not count.
@@ -150,13 +188,6 @@ void AutopilotSystem::drive(engine::Runtime& runtime, engine::InputState& input)
     hold(runtime, input, brake_, braking, master ? master->brakeButton : nullptr);
     hold(runtime, input, nitro_, nitro, master ? master->nitroButton : nullptr);
 
-    const SettingsDataContainer* settings = SettingsDataContainer::instance;
-    const float keyRate = settings ? settings->buttonsSensitivity : 1.0f;
-    engine::UiRect leftRect, rightRect;
-    const bool steeringButtons = master && InputAllButtons::regionRect(master->steerLeftButton, leftRect) &&
-                                 InputAllButtons::regionRect(master->steerRightButton, rightRect);
-    const bool tilt = master && !steeringButtons && settings && settings->inputType() == INPUT_TYPE::TILT;
-
     if (tilt) {
         release(input, left_);
         release(input, right_);
@@ -168,8 +199,7 @@ void AutopilotSystem::drive(engine::Runtime& runtime, engine::InputState& input)
         input.setAcceleration({0.0f, 0.0f, 0.0f});
         tilting_ = false;
     }
-    const float rate = steeringButtons ? master->steerRightButton->inputSensitivity : keyRate;
-    const int steer = steerCommand(position.x, targetX_, lateralVelocity, rate);
+    const int steer = steerCommand(position.x, targetX_, lateralVelocity, steerRate);
     // The steering reads finger positions, not presses, so the region's centre is enough.
     holdAt(input, right_, steer > 0, steeringButtons, centre(rightRect));
     holdAt(input, left_, steer < 0, steeringButtons, centre(leftRect));
@@ -234,22 +264,47 @@ void AutopilotSystem::releaseAll(engine::InputState& input) {
     }
 }
 
-bool AutopilotSystem::declineContinue(engine::Runtime& runtime) {
-    bool declined = declineHandler && declineHandler(runtime);
-    if (!declined) {
-        RaceMaster* race = RaceMaster::instance.get();
-        if (AccidentPreventer* offer = race ? continueOffer(runtime, *race) : nullptr;
-            offer && offer->isOpen()) {
-            offer->WatchNo();
-            declined = true;
+engine::Button* AutopilotSystem::declineButton(const AccidentPreventer& offer) {
+    if (!offer.window) {
+        return nullptr;
+    }
+    // The offer's window holds the pay and watch buttons and the decline button, which the
+    // offer itself does not know about.
+    std::vector<engine::Button*> buttons;
+    offer.window->getComponentsInChildren<engine::Button>(buttons);
+    for (engine::Button* b : buttons) {
+        if (b != offer.paydiabtn && b != offer.watchvideobtn && b->isActiveAndEnabled() &&
+            b->interactable()) {
+            return b;
         }
     }
+    return nullptr;
+}
+
+bool AutopilotSystem::declineContinue(engine::Runtime& runtime) {
+    bool declined = declineHandler && declineHandler(runtime);
+    auto* ui = runtime.findSystem<engine::UiSystem>();
     if (!declined && !declineButtonPath.empty()) {
         engine::SceneObject* button = runtime.findByPath(declineButtonPath);
-        auto* ui = runtime.findSystem<engine::UiSystem>();
         declined = button && ui && ui->sendClick(*button);
         if (!declined) {
             engine::Log::warning("Autopilot: the decline button '" + declineButtonPath + "' took no click");
+        }
+    }
+    RaceMaster* race = RaceMaster::instance.get();
+    AccidentPreventer* offer = race ? continueOffer(runtime, *race) : nullptr;
+    if (!declined && offer && offer->isOpen()) {
+        // A click on the window's decline button, as a player declines: whatever the scene wired
+        // to that button (the decline's analytics event) runs too.
+        engine::Button* button = declineButton(*offer);
+        declined = button && ui && ui->sendClick(button->sceneObject()) && !offer->isOpen();
+        if (!declined) {
+            engine::Log::warning(button ? "Autopilot: the continue offer's decline button did not close it; "
+                                          "declining through the offer itself"
+                                        : "Autopilot: the continue offer has no decline button to click; "
+                                          "declining through the offer itself");
+            offer->WatchNo();
+            declined = true;
         }
     }
     if (declined) {

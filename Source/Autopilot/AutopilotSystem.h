@@ -13,6 +13,7 @@
 #include <string_view>
 
 namespace engine {
+class Button;
 class InputState;
 class SceneObject;
 class Runtime;
@@ -38,9 +39,12 @@ std::optional<AutopilotMode> parseAutopilotMode(std::string_view text);
 //
 //   Drive: holds the gas, weaves one lane at a time towards the freest neighbouring lane that
 //          has nobody beside the car, brakes when boxed in, fires the nitro whenever it is
-//          available.
-//   Crash: holds the gas and steers at the nearest traffic car ahead; never the nitro (it
-//          would knock the cars away harmlessly).
+//          available. A change past a car ahead is left late, so the car brushes past it (a
+//          close overtake).
+//   Crash: holds the gas and steers at the nearest traffic car ahead that closes fast enough
+//          for the contact to cost hit points, again after every hit until the car is wrecked;
+//          with none such ahead (at the start, after a hit) it takes a run-up in a free lane.
+//          Never the nitro (it would knock the cars away harmlessly).
 // In both modes the continue offer after a wreck is declined (declineContinue).
 class AutopilotSystem : public engine::System {
 public:
@@ -67,8 +71,11 @@ public:
     // which is what an open offer does). Each offer is declined once, by the first of these
     // that works:
     //   1. declineHandler, when set;
-    //   2. the offer's own decline (AccidentPreventer::WatchNo);
-    //   3. a click on the UI object at declineButtonPath, when set.
+    //   2. a click on the UI object at declineButtonPath, when set;
+    //   3. a click on the decline button of the offer's window (its button other than pay and
+    //      watch), so that what the scene wired to it runs as for a player's click;
+    //   4. the offer's own decline (AccidentPreventer::WatchNo), when the window has no such
+    //      button or the click did not close the offer.
     // Should none work the offer runs out on its own after its time limit.
     std::function<bool(engine::Runtime&)> declineHandler;
     std::string declineButtonPath;
@@ -90,6 +97,7 @@ private:
         glm::vec2 at{0.0f};
     };
 
+    static engine::Button* declineButton(const AccidentPreventer& offer);
     static AccidentPreventer* continueOffer(engine::Runtime& runtime, RaceMaster& race);
     static bool continueOfferOpen(engine::Runtime& runtime, RaceMaster& race);
     void drive(engine::Runtime& runtime, engine::InputState& input);
@@ -112,6 +120,8 @@ private:
     int declined_ = 0;
     LaneViews lanes_{};
     int targetLane_ = -1;
+    bool swerving_ = false;        // a lane change is under way
+    float lateralTopSpeed_ = 0.0f; // the fastest sideways speed seen (units/s)
     float targetX_ = 0.0f;
     float lastX_ = 0.0f;
     bool hasLastX_ = false;

@@ -3,6 +3,7 @@
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/PhysicsSystem.h"
 #include "Source/DataControl/Constants.h"
+#include "Source/DataControl/GameData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,9 +29,12 @@ LaneViews senseLanes(engine::PhysicsSystem& physics, const glm::vec3& car, const
             v.freeDistance = hit->distance;
             v.ahead = hit->collider;
             v.aheadX = hit->collider->transform().position().x;
+            v.aheadHalfWidth =
+                0.5f * hit->collider->size().x * std::fabs(hit->collider->transform().lossyScale().x);
             const LaneView& before = previous[static_cast<size_t>(i)];
             if (dt > 0.0f && before.ahead == v.ahead) {
                 v.closingSpeed = (before.freeDistance - v.freeDistance) / dt;
+                v.tracked = true;
             }
         }
         const glm::vec3 level{origin.x, origin.y, car.z};
@@ -54,13 +58,18 @@ float effectiveGap(const LaneView& lane, const SenseSettings& s) {
     return lane.freeDistance - std::max(0.0f, lane.closingSpeed) * s.reactionTime;
 }
 
-int chooseDriveLane(const LaneViews& lanes, int current, int committed, const SenseSettings& s) {
+int chooseDriveLane(const LaneViews& lanes, int current, int committed, const SenseSettings& s,
+                    bool closePass) {
     auto safe = [&](int i) {
         const LaneView& v = lanes[static_cast<size_t>(i)];
         return !v.occupiedBeside && effectiveGap(v, s) > s.minSafeGap;
     };
+    auto open = [&](int i) {
+        const LaneView& v = lanes[static_cast<size_t>(i)];
+        return !v.occupiedBeside && v.freeDistance > s.brakeGap;
+    };
     if (committed != current && committed >= 0 && committed < kLaneCount &&
-        std::abs(committed - current) == 1 && safe(committed)) {
+        std::abs(committed - current) == 1 && (safe(committed) || (closePass && open(committed)))) {
         return committed;
     }
     int best = current;
@@ -77,19 +86,49 @@ int chooseDriveLane(const LaneViews& lanes, int current, int committed, const Se
     return best;
 }
 
+float swerveSeconds(float distance, float topSpeed, float steerRate) {
+    if (distance <= 0.0f || topSpeed <= 0.0f) {
+        return 0.0f;
+    }
+    const float ramp = steerRate > 0.0f ? 1.0f / steerRate : 0.0f;
+    const float duringRamp = 0.5f * topSpeed * ramp; // covered while the steering ramps up
+    if (distance <= duringRamp) {
+        return std::sqrt(2.0f * distance * ramp / topSpeed);
+    }
+    return 0.5f * ramp + distance / topSpeed;
+}
+
+bool holdLaneForClosePass(const LaneView& own, float ownSpeed, float swerveTime, const SenseSettings& s) {
+    if (!own.ahead) {
+        return false;
+    }
+    if (!own.tracked) {
+        return true;
+    }
+    const float closing = own.closingSpeed;
+    return closing > 0.0f && closing <= ownSpeed && own.freeDistance > closing * swerveTime + s.swerveGap;
+}
+
 bool shouldBrake(const LaneViews& lanes, int current, int target, const SenseSettings& s) {
     return target == current && effectiveGap(lanes[static_cast<size_t>(current)], s) < s.brakeGap;
 }
 
-float chooseCrashTarget(const LaneViews& lanes, float fallbackX) {
+std::optional<float> chooseCrashTarget(const LaneViews& lanes, const SenseSettings& s) {
+    // Closing speeds are raw; the damage threshold is in shown units.
+    const float strikeClosing =
+        (GameData::fatalCollisionSpeedDifference + s.strikeMargin) / GameData::rawToRealSpeedMultiplier;
     const LaneView* nearest = nullptr;
     for (const LaneView& v : lanes) {
-        if (v.ahead && (!nearest || v.freeDistance < nearest->freeDistance)) {
+        if (v.ahead && v.closingSpeed >= strikeClosing &&
+            (!nearest || v.freeDistance < nearest->freeDistance)) {
             nearest = &v;
         }
     }
+    if (!nearest) {
+        return std::nullopt;
+    }
     // Not past the outer lanes: the car rubs the road edge there and would only slow down.
-    return nearest ? std::clamp(nearest->aheadX, kLaneX.front(), kLaneX.back()) : fallbackX;
+    return std::clamp(nearest->aheadX, kLaneX.front(), kLaneX.back());
 }
 
 int steerCommand(float carX, float targetX, float lateralVelocity, float steerRate) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 namespace velkora {
 namespace {
@@ -62,17 +63,90 @@ TEST(AutopilotTest, ClosingSpeedCountsAgainstALane) {
     EXPECT_FALSE(shouldBrake(lanes({60, 6, 60, 60}), 1, 2, s)) << "leaving the lane instead";
 }
 
-TEST(AutopilotTest, CrashAimsAtTheNearestCarAhead) {
-    LaneViews v = lanes({60, 30, 12, 60});
+TEST(AutopilotTest, CrashAimsAtTheNearestCarThatClosesFastEnoughToHurt) {
+    // A contact costs hit points from a shown speed difference of 10; the driver wants 10 more:
+    // (10 + 10) / 2.2 = 9.09 raw units per second of closing.
+    const SenseSettings s;
     int a = 0, b = 0;
-    v[1].ahead = &a;
-    v[1].aheadX = -1.5f;
-    v[2].ahead = &b;
-    v[2].aheadX = 2.0f;
-    EXPECT_FLOAT_EQ(chooseCrashTarget(v, 0.3f), 2.0f);
-    v[2].aheadX = 7.0f; // changing lanes past the edge
-    EXPECT_FLOAT_EQ(chooseCrashTarget(v, 0.3f), 5.0f) << "not off the road";
-    EXPECT_FLOAT_EQ(chooseCrashTarget(lanes({60, 60, 60, 60}), 0.3f), 0.3f) << "empty road: straight on";
+    struct Case {
+        const char* name;
+        float nearClosing, nearX; // the car 12 ahead in lane 2
+        std::optional<float> expected;
+    };
+    const Case cases[] = {
+        {"the nearest of two fast ones", 12.0f, 2.0f, 2.0f},
+        {"a car barely faster than the player would not hurt: the farther one", 3.0f, 2.0f, -1.5f},
+        {"just above the strike speed", 9.1f, 2.0f, 2.0f},
+        {"just below it", 9.0f, 2.0f, -1.5f},
+        {"an oncoming car closes fastest of all", 70.0f, 2.0f, 2.0f},
+        {"a car changing lanes past the edge: not off the road", 12.0f, 7.0f, 5.0f},
+    };
+    for (const Case& c : cases) {
+        LaneViews v = lanes({60, 30, 12, 60});
+        v[1].ahead = &a;
+        v[1].aheadX = -1.5f;
+        v[1].closingSpeed = 12.0f;
+        v[2].ahead = &b;
+        v[2].aheadX = c.nearX;
+        v[2].closingSpeed = c.nearClosing;
+        EXPECT_EQ(chooseCrashTarget(v, s), c.expected) << c.name;
+    }
+    LaneViews slow = lanes({60, 30, 12, 60});
+    slow[1].ahead = &a;
+    slow[1].closingSpeed = -2.0f; // pulling away, as right after a hit
+    EXPECT_EQ(chooseCrashTarget(slow, s), std::nullopt) << "nothing worth hitting: a run-up first";
+    EXPECT_EQ(chooseCrashTarget(lanes({60, 60, 60, 60}), s), std::nullopt) << "empty road";
+}
+
+TEST(AutopilotTest, SwerveTimeFollowsTheSteeringRamp) {
+    // Ramp of 1/3 s at 3.6 units/s covers 0.6 units; the rest goes at full speed.
+    EXPECT_NEAR(swerveSeconds(2.4f, 3.6f, 3.0f), 1.0f / 6.0f + 2.4f / 3.6f, 1e-5f);
+    EXPECT_NEAR(swerveSeconds(0.6f, 3.6f, 3.0f), 1.0f / 3.0f, 1e-5f) << "exactly the ramp";
+    EXPECT_NEAR(swerveSeconds(0.15f, 3.6f, 3.0f), 1.0f / 6.0f, 1e-5f)
+        << "a quarter of the ramp's way: half its time";
+    EXPECT_NEAR(swerveSeconds(1.8f, 3.6f, 0.0f), 0.5f, 1e-5f) << "no ramp";
+    EXPECT_FLOAT_EQ(swerveSeconds(-0.3f, 3.6f, 3.0f), 0.0f) << "already clear";
+    EXPECT_FLOAT_EQ(swerveSeconds(1.0f, 0.0f, 3.0f), 0.0f) << "no sideways speed known: nothing to wait for";
+}
+
+TEST(AutopilotTest, LaneChangesWaitForTheClosePass) {
+    const SenseSettings s; // swerveGap 0.75
+    int car = 0;
+    struct Case {
+        const char* name;
+        float freeDistance, closing;
+        bool tracked, expected;
+    };
+    // Swerving takes 0.7 s: at 20 units/s of closing the change starts 14.75 away. The player
+    // drives at 40.
+    const Case cases[] = {
+        {"far yet: wait", 20.0f, 20.0f, true, true},
+        {"at the swerve point: go", 14.7f, 20.0f, true, false},
+        {"too late to wait", 5.0f, 20.0f, true, false},
+        {"closing at the player's own speed (a standing car): still a pass", 40.0f, 40.0f, true, true},
+        {"a car first seen waits a look", 5.0f, 0.0f, false, true},
+        {"a car not closing: nothing to wait for", 20.0f, 0.0f, true, false},
+        {"a car pulling away: nothing to wait for", 20.0f, -3.0f, true, false},
+        {"an oncoming car: out of its way at once", 50.0f, 60.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        LaneView own;
+        own.freeDistance = c.freeDistance;
+        own.closingSpeed = c.closing;
+        own.tracked = c.tracked;
+        own.ahead = &car;
+        EXPECT_EQ(holdLaneForClosePass(own, 40.0f, 0.7f, s), c.expected) << c.name;
+    }
+    EXPECT_FALSE(holdLaneForClosePass(LaneView{60.0f}, 40.0f, 0.7f, s)) << "no car ahead: nothing to pass";
+
+    // Mid-pass, a lane that turned "unsafe" by its closing speed is kept while it is open:
+    // turning back would steer into the car being passed.
+    LaneViews v = lanes({20, 3, 60, 60});
+    v[0].closingSpeed = 25.0f; // effective gap 20 - 30 < minSafeGap
+    EXPECT_EQ(chooseDriveLane(v, 1, 0, s), 2) << "not a close pass: the committed lane is dropped";
+    EXPECT_EQ(chooseDriveLane(v, 1, 0, s, true), 0) << "close pass: carried through";
+    v[0].occupiedBeside = true;
+    EXPECT_EQ(chooseDriveLane(v, 1, 0, s, true), 2) << "unless somebody is beside the car there";
 }
 
 TEST(AutopilotTest, SteeringLetsGoEarlyEnoughToStop) {
@@ -139,6 +213,9 @@ TEST(AutopilotTest, SensesTrafficAheadAndBeside) {
     // The same car a frame later, 0.5 closer: closing at 25 units/s.
     const LaneViews later = senseLanes(f.physics, {-1.75f, 0.0f, 0.5f}, s, v, 0.02f);
     EXPECT_NEAR(later[1].closingSpeed, 25.0f, 1e-2f);
+    EXPECT_TRUE(later[1].tracked);
+    EXPECT_FALSE(v[1].tracked) << "first look: the closing speed is not known";
+    EXPECT_NEAR(v[1].aheadHalfWidth, 1.0f, 1e-5f);
 }
 
 TEST(AutopilotTest, DrivesThroughTheOnScreenButtons) {
@@ -261,19 +338,35 @@ TEST(AutopilotTest, TiltsInTiltModeAndUsesKeysWithoutALayout) {
     }
 }
 
+// Moves its object towards the player's car (at z = 0) like traffic the car catches up with.
+struct Approaching : engine::Component {
+    float unitsPerSecond = 15.0f;
+    void update() override {
+        glm::vec3 p = transform().position();
+        p.z -= unitsPerSecond * engine::Time::deltaTime();
+        transform().setPosition(p);
+    }
+};
+
 TEST(AutopilotTest, CrashModeSteersIntoTrafficAndDeclinesTheContinue) {
     TrafficRace f(INPUT_TYPE::BUTTONS);
     f.car->transform().setPosition({1.75f, 0.0f, 0.0f});
-    f.traffic(-1.75f, 12.0f);
-    f.traffic(5.0f, 30.0f);
+    engine::BoxCollider* target = f.traffic(-1.75f, 25.0f);
+    engine::BoxCollider* slow = f.traffic(5.0f, 18.0f);
+    {
+        engine::Runtime::BuildScope scope(f.runtime);
+        target->sceneObject().addComponent<Approaching>()->unitsPerSecond = 15.0f;
+        slow->sceneObject().addComponent<Approaching>()->unitsPerSecond = 2.0f; // nearer, but harmless
+    }
     f.sync();
     installAutopilot(f.runtime, "crash");
     auto* pilot = f.runtime.findSystem<AutopilotSystem>();
     int declines = 0;
     pilot->declineHandler = [&](engine::Runtime&) { return ++declines, true; };
     f.frames(20);
-    EXPECT_FLOAT_EQ(pilot->targetX(), -1.75f);
+    EXPECT_FLOAT_EQ(pilot->targetX(), -1.75f) << "the car that closes fast enough to hurt";
     EXPECT_LT(f.control().steerInput, -0.3f);
+    EXPECT_TRUE(f.master->gasButton->getButton());
     EXPECT_FALSE(f.master->nitroButton->getButton()) << "never the nitro when crashing";
 
     f.race->isDead = true; // wrecked; the offer opens and freezes the game
@@ -286,27 +379,67 @@ TEST(AutopilotTest, CrashModeSteersIntoTrafficAndDeclinesTheContinue) {
     EXPECT_EQ(f.input.touchCount(), 0) << "every finger lifted";
 }
 
-TEST(AutopilotTest, DeclinesTheRacesContinueOffer) {
-    TrafficRace f;
+// The race's continue offer with its window and, optionally, a decline button next to the
+// pay and watch buttons, as the race HUD lays it out.
+struct OfferRace : TrafficRace {
     AccidentPreventer* offer = nullptr;
-    {
-        engine::Runtime::BuildScope scope(f.runtime);
-        offer = f.runtime.createObject("AccidentPreventer")->addComponent<AccidentPreventer>();
-        offer->window = f.runtime.createObject("Window", &f.hud->transform());
+    std::vector<std::string> clicks;
+    std::vector<bool> decisions;
+
+    explicit OfferRace(bool withDeclineButton) {
+        engine::Runtime::BuildScope scope(runtime);
+        offer = runtime.createObject("AccidentPreventer")->addComponent<AccidentPreventer>();
+        offer->window = runtime.createObject("Window", &hud->transform());
+        offer->window->addComponent<engine::RectTransform>();
+        auto button = [&](const char* name) {
+            engine::SceneObject* o = runtime.createObject(name, &offer->window->transform());
+            o->addComponent<engine::RectTransform>();
+            auto* b = o->addComponent<engine::Button>();
+            b->onClick.addListener([this, name] { clicks.emplace_back(name); });
+            return b;
+        };
+        offer->paydiabtn = button("Pay");
+        offer->paydiabtn->onClick.addListener([this] { offer->PayDiamonds(); });
+        offer->watchvideobtn = button("Watch");
+        if (withDeclineButton) {
+            button("NoThanks")->onClick.addListener([this] { offer->WatchNo(); });
+        }
         offer->window->setActive(false);
+        race->accidentpreventer = offer;
     }
+    void wreck() {
+        race->isDead = true; // the fatal contact, as the traffic car reports it
+        offer->Popup([this](bool result) { decisions.push_back(result); }, 0.1f);
+    }
+};
+
+TEST(AutopilotTest, DeclinesTheContinueOfferWithItsDeclineButton) {
+    OfferRace f(true);
     installAutopilot(f.runtime, "crash");
     f.frames(1);
-    std::vector<bool> decisions;
-    f.race->isDead = true; // the fatal contact, as the traffic car reports it
-    offer->Popup([&](bool result) { decisions.push_back(result); }, 0.1f);
+    f.wreck();
     f.frames(4);
-    EXPECT_TRUE(decisions.empty()) << "the crash plays on first";
+    EXPECT_TRUE(f.decisions.empty()) << "the crash plays on first";
     f.frames(3);
-    EXPECT_EQ(decisions, std::vector<bool>{false});
-    EXPECT_FALSE(offer->isOpen());
+    EXPECT_EQ(f.decisions, std::vector<bool>{false});
+    EXPECT_EQ(f.clicks, std::vector<std::string>{"NoThanks"})
+        << "a click on the decline button, nothing else";
+    EXPECT_FALSE(f.offer->isOpen());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "the offer unfroze the game";
     EXPECT_EQ(f.runtime.findSystem<AutopilotSystem>()->declinedOffers(), 1);
+}
+
+TEST(AutopilotTest, DeclinesThroughTheOfferWhenItsWindowHasNoDeclineButton) {
+    OfferRace f(false);
+    installAutopilot(f.runtime, "crash");
+    engine::LogCapture log;
+    f.frames(1);
+    f.wreck();
+    f.frames(7);
+    EXPECT_EQ(f.decisions, std::vector<bool>{false});
+    EXPECT_TRUE(f.clicks.empty()) << "neither pay nor watch";
+    EXPECT_TRUE(log.contains("the continue offer has no decline button to click"));
+    EXPECT_FALSE(f.offer->isOpen());
 }
 
 TEST(AutopilotTest, DeclinesByClickingTheButtonAtAPath) {

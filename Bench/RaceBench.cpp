@@ -1,0 +1,183 @@
+// The race as the game runs it: the real race scene with its pool of 50 traffic cars, driven by
+// the "drive" autopilot on a fixed 1/60 s frame. Each benchmark builds its own race (seeded, on a
+// fresh data folder) and runs a fixed stretch of driving, so runs are comparable with each other.
+//
+//   BM_RaceFrame50Traffic/all_active:0   the race as players get it: the pool of 50 exists and
+//                                        the traffic master activates cars at its own rhythm
+//   BM_RaceFrame50Traffic/all_active:1   all 50 pooled cars driving at once; cars the race takes
+//                                        back are put ahead again between frames (not timed)
+//   BM_RaceFrameAllocations/...          heap allocations per frame (mean, max, bytes)
+//   BM_StartUp                           from an empty runtime to the race scene's first frame
+//
+// Allocation sites: heaptrack build/velkora_bench --benchmark_filter=BM_RaceFrameAllocations
+#include "Bench/Support/AllocationCounter.h"
+#include "Bench/Support/RaceSession.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+using velkora::bench::AllocationScope;
+using velkora::bench::RaceSession;
+
+constexpr int kTrafficCars = 50;
+// 100 s of driving per measurement.
+constexpr int kMeasuredFrames = 6000;
+// Long enough for the pool to exist and the first cars to be on the road.
+constexpr float kWarmUpSeconds = 10.0f;
+
+// A returning player's start: the data folder already holds the first launch's files, and the
+// process has generated its procedural art and audio once. The first start (a first launch that
+// also does the process's one-time generation, unless an earlier benchmark of this binary built
+// a race) is the counter first_start_ms. Registered first of this file for that reason.
+void BM_StartUp(benchmark::State& state) {
+    RaceSession race;
+    std::string error = race.openServices();
+    const auto began = std::chrono::steady_clock::now();
+    if (error.empty()) {
+        error = race.startRace();
+    }
+    const std::chrono::duration<double, std::milli> firstStart = std::chrono::steady_clock::now() - began;
+    race.endRace();
+    for (auto _ : state) {
+        if (error.empty()) {
+            error = race.startRace();
+        }
+        state.PauseTiming();
+        race.endRace(); // saves, as a quit does
+        state.ResumeTiming();
+    }
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    state.counters["first_start_ms"] = firstStart.count();
+    state.counters["log_problems"] = race.warnings() + race.errors();
+}
+BENCHMARK(BM_StartUp)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// A race warmed up for measuring; nullptr (the benchmark skipped with the reason) on failure.
+std::unique_ptr<RaceSession> openRace(benchmark::State& state, bool allActive) {
+    auto session = std::make_unique<RaceSession>();
+    std::string error = session->openServices();
+    if (error.empty()) {
+        error = session->startRace();
+    }
+    for (int i = 0; error.empty() && i < static_cast<int>(kWarmUpSeconds / RaceSession::kFrameSeconds); ++i) {
+        session->frame();
+        if (allActive) {
+            session->fillTraffic();
+            session->healPlayer();
+        }
+    }
+    if (error.empty() && session->trafficPoolSize() != kTrafficCars) {
+        error = "the traffic pool has " + std::to_string(session->trafficPoolSize()) + " cars, not " +
+                std::to_string(kTrafficCars);
+    }
+    if (error.empty() && allActive) {
+        error = session->driveUntilTraffic(kTrafficCars, 1.0f);
+    }
+    if (error.empty() && !session->raceRunning()) {
+        error = "the race ended during the warm-up";
+    }
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    return session;
+}
+
+// Between frames of the all-active run: back to 50 cars, player healed. Returns the count.
+int refill(benchmark::State& state, RaceSession& race) {
+    state.PauseTiming();
+    const int active = race.fillTraffic();
+    race.healPlayer();
+    state.ResumeTiming();
+    return active;
+}
+
+void reportRace(benchmark::State& state, const RaceSession& race, int64_t activeSum, int64_t samples) {
+    state.counters["traffic_pool"] = race.trafficPoolSize();
+    state.counters["traffic_active"] =
+        samples ? static_cast<double>(activeSum) / static_cast<double>(samples) : 0.0;
+    state.counters["scene_objects"] = static_cast<double>(race.objectCount());
+    state.counters["log_problems"] = race.warnings() + race.errors();
+    if (!race.firstProblem().empty()) {
+        state.SetLabel(race.firstProblem());
+    }
+    if (!race.raceRunning()) {
+        state.SkipWithError("the race ended during the measurement");
+    }
+}
+
+void BM_RaceFrame50Traffic(benchmark::State& state) {
+    const bool allActive = state.range(0) != 0;
+    std::unique_ptr<RaceSession> race = openRace(state, allActive);
+    if (!race) {
+        return;
+    }
+    int64_t activeSum = 0;
+    int64_t samples = 0;
+    int64_t frame = 0;
+    for (auto _ : state) {
+        if (allActive) {
+            activeSum += refill(state, *race);
+            ++samples;
+        } else if (frame++ % 60 == 0) {
+            activeSum += race->activeTrafficCars(); // once a second: the count walks the pool
+            ++samples;
+        }
+        race->frame();
+    }
+    reportRace(state, *race, activeSum, samples);
+}
+BENCHMARK(BM_RaceFrame50Traffic)
+    ->ArgName("all_active")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_RaceFrameAllocations(benchmark::State& state) {
+    const bool allActive = state.range(0) != 0;
+    std::unique_ptr<RaceSession> race = openRace(state, allActive);
+    if (!race) {
+        return;
+    }
+    int64_t allocations = 0;
+    int64_t ownThread = 0;
+    int64_t bytes = 0;
+    int64_t most = 0;
+    int64_t framesAllocating = 0;
+    int64_t activeSum = 0;
+    for (auto _ : state) {
+        if (allActive) {
+            refill(state, *race);
+        }
+        activeSum += race->activeTrafficCars();
+        AllocationScope scope;
+        race->frame();
+        const int64_t n = scope.allocations();
+        allocations += n;
+        ownThread += scope.threadAllocations();
+        bytes += scope.bytes();
+        most = std::max(most, n);
+        framesAllocating += n > 0;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["allocs_max"] = static_cast<double>(most);
+    state.counters["bytes_per_frame"] = static_cast<double>(bytes) / frames;
+    state.counters["frames_allocating"] = static_cast<double>(framesAllocating) / frames;
+    state.counters["other_threads"] = static_cast<double>(allocations - ownThread) / frames;
+    reportRace(state, *race, activeSum, state.iterations());
+}
+BENCHMARK(BM_RaceFrameAllocations)->ArgName("all_active")->Arg(0)->Arg(1)->Iterations(kMeasuredFrames);
+
+} // namespace
