@@ -75,6 +75,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false; // onEnable ran without a matching onDisable
     bool gone_ = false;
+    bool frameCalls_ = true; // in the update passes (see SceneObject::addComponent)
     size_t updateIndex_ = static_cast<size_t>(-1);
     std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
 };

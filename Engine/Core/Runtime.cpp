@@ -76,6 +76,7 @@ SceneObject* Runtime::createObject(std::string name, Transform* parent) {
         o->transform_.parent_ = parent;
         parent->children_.push_back(&o->transform_);
         o->transform_.markDirtyFromParent();
+        o->activeInHierarchy_ = parent->sceneObject().activeInHierarchy_;
     }
     return o;
 }
@@ -168,8 +169,10 @@ void Runtime::awakeAndEnable(Component& c) {
         return;
     }
     c.awoken_ = true;
-    c.updateIndex_ = updateList_.size();
-    updateList_.push_back(&c);
+    if (c.frameCalls_) {
+        c.updateIndex_ = updateList_.size();
+        updateList_.push_back(&c);
+    }
     c.awake();
     if (!c.gone_ && c.enabled_ && c.owner_->activeInHierarchy()) {
         callEnable(c);
@@ -400,6 +403,7 @@ SceneObject* Runtime::prototype(const std::string& name) {
             root->setName(name);
             root->scene_ = kPrototypeScene;
             root->activeSelf_ = false;
+            root->refreshActiveFlags();
         }
     }
     prototypes_[name] = root;
@@ -450,6 +454,7 @@ void Runtime::unloadScene(SceneId scene) {
         if (!r->destroyed_ && r->activeInHierarchy()) {
             const bool saved = r->activeSelf_;
             r->activeSelf_ = false;
+            r->refreshActiveFlags();
             syncActivation(*r);
             r->activeSelf_ = saved;
         }

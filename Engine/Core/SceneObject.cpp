@@ -10,13 +10,14 @@ SceneObject::SceneObject(Runtime& runtime, std::string name, SceneId scene)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (!t->sceneObject().activeSelf_) {
-            return false;
-        }
+bool SceneObject::activeInHierarchy() const { return activeInHierarchy_ && !destroyed_; }
+
+void SceneObject::refreshActiveFlags() {
+    const Transform* parent = transform_.parent();
+    activeInHierarchy_ = activeSelf_ && (!parent || parent->sceneObject().activeInHierarchy_);
+    for (size_t i = 0; i < transform_.children().size(); ++i) {
+        transform_.children()[i]->sceneObject().refreshActiveFlags();
     }
-    return !destroyed_;
 }
 
 void SceneObject::setActive(bool active) {
@@ -25,6 +26,7 @@ void SceneObject::setActive(bool active) {
     }
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    refreshActiveFlags();
     const bool now = activeInHierarchy();
     if (was != now) {
         runtime_.syncActivation(*this);
@@ -63,8 +65,11 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
 
 bool SceneObject::isComponentGone(const Component& c) { return c.gone_; }
 
+void SceneObject::markWithoutFrameCalls(Component& c) { c.frameCalls_ = false; }
+
 void SceneObject::onParentChanged() {
     // The new parent chain may change whether this subtree is active.
+    refreshActiveFlags();
     runtime_.syncActivation(*this);
 }
 

@@ -59,6 +59,11 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        // Components that only hold data (renderers, colliders, UI layout and graphics) say so
+        // with `static constexpr bool kNoFrameCalls = true;` and stay out of the frame passes.
+        if constexpr (requires { T::kNoFrameCalls; }) {
+            markWithoutFrameCalls(*raw);
+        }
         attach(std::move(owned));
         return raw;
     }
@@ -128,14 +133,20 @@ private:
     friend class Component;
 
     void attach(std::unique_ptr<Component> component);
+    static void markWithoutFrameCalls(Component& c);
     static bool isComponentGone(const Component& c);
     void onParentChanged();
+    // Recomputes the cached activation of this object and everything below it.
+    void refreshActiveFlags();
 
     Runtime& runtime_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    // Own flag and every ancestor's, kept up to date by refreshActiveFlags() whenever an own
+    // flag or a parent changes (read on every component of every frame).
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool destroyPending_ = false;
     SceneId scene_;

@@ -20,6 +20,9 @@ class Rigidbody;
 // its contacts afresh at the next physics step.
 class BoxCollider : public Component {
 public:
+    static constexpr bool kNoFrameCalls = true;
+
+public:
     const glm::vec3& center() const { return center_; }
     void setCenter(const glm::vec3& center);
     const glm::vec3& size() const { return size_; }

@@ -16,6 +16,9 @@ class PhysicsSystem;
 // not taking part (before it is enabled, say) are kept and applied when it joins.
 class Rigidbody : public Component {
 public:
+    static constexpr bool kNoFrameCalls = true;
+
+public:
     float mass() const;
     void setMass(float mass);
     bool useGravity() const;

@@ -25,6 +25,9 @@ class SceneRegistry;
 // scale) lies on the ground under the object, turned with its heading.
 class MeshRenderer : public Component {
 public:
+    static constexpr bool kNoFrameCalls = true;
+
+public:
     std::shared_ptr<const Mesh> mesh;
     Material material;
     bool castsBlobShadow = false;

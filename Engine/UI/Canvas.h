@@ -24,6 +24,9 @@ enum class CanvasScaleMode : std::uint8_t {
 // when the canvas object also carries an enabled TouchReceiver.
 class Canvas : public Component {
 public:
+    static constexpr bool kNoFrameCalls = true;
+
+public:
     int sortOrder() const { return sortOrder_; }
     void setSortOrder(int order) { sortOrder_ = order; }
 

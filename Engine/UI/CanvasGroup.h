@@ -13,6 +13,9 @@ namespace engine {
 // lets pointers pass through the subtree to whatever lies below.
 class CanvasGroup : public Component, public IFadeable {
 public:
+    static constexpr bool kNoFrameCalls = true;
+
+public:
     float alpha() const override { return alpha_; }
     void setAlpha(float alpha) override; // clamped to 0..1
     bool interactable() const { return interactable_; }

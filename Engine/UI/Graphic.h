@@ -17,6 +17,9 @@ class Canvas;
 // rect, whatever their alpha.
 class Graphic : public Component, public IFadeable {
 public:
+    static constexpr bool kNoFrameCalls = true;
+
+public:
     const glm::vec4& colour() const { return colour_; }
     void setColour(const glm::vec4& colour) { colour_ = colour; }
     float alpha() const override { return colour_.a; }

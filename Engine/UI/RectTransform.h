@@ -51,6 +51,9 @@ struct UiPlacement {
 // children, moved by its own transform. A canvas object's rect is the canvas itself.
 class RectTransform : public Component {
 public:
+    static constexpr bool kNoFrameCalls = true;
+
+public:
     glm::vec2 anchorMin() const { return anchorMin_; }
     glm::vec2 anchorMax() const { return anchorMax_; }
     void setAnchorMin(glm::vec2 v);
