@@ -5,7 +5,9 @@
 #include "Content/Templates/RaceEffects/RaceEffectTemplates.h"
 #include "Content/Templates/Traffic/TrafficTemplates.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/Time.h"
 #include "Engine/Physics/BoxCollider.h"
+#include "Engine/UI/Button.h"
 #include "Engine/Scene/Environment.h"
 #include "Source/DataControl/GameDataContainer.h"
 #include "Source/InputControl/InputMaster.h"
@@ -24,6 +26,29 @@ namespace {
 
 engine::Transform* node(engine::Runtime& r, const char* name, engine::Transform* parent) {
     return &r.createObject(name, parent)->transform();
+}
+
+// Restart and leave: until the scene master and the garage exist, leaving a race starts the
+// next one (the garage when the game has it).
+void wireSceneButtons(engine::Runtime& r, engine::SceneObject& hud) {
+    auto* layout = hud.getComponent<RaceHudLayout>();
+    if (!layout) {
+        return;
+    }
+    auto load = [&r](const char* scene) {
+        return [&r, scene] {
+            engine::Time::setTimeScale(1.0f); // a paused race must not leave the next scene frozen
+            r.loadScene(r.hasScene(scene) ? scene : "race");
+        };
+    };
+    for (engine::Button* leave : {layout->quitYesButton, layout->garageButton}) {
+        if (leave) {
+            leave->onClick.addListener(load("garage"));
+        }
+    }
+    if (layout->restartButton) {
+        layout->restartButton->onClick.addListener(load("race"));
+    }
 }
 
 } // namespace
@@ -89,6 +114,7 @@ void buildRaceScene(engine::Runtime& r) {
     auto* input = r.createObject("InputMaster")->addComponent<InputMaster>();
     if (engine::SceneObject* hud = r.instantiate(kRaceHudTemplate)) {
         linkRaceHud(*hud, *race, input);
+        wireSceneButtons(r, *hud);
     }
     r.instantiate(kInterfaceSoundsTemplate);
     r.instantiate(kRaceMusicTemplate);

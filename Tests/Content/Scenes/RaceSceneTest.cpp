@@ -1,5 +1,7 @@
 #include "App/CommandLine.h"
 #include "App/GameRunner.h"
+#include "Content/Layouts/RaceHud/RaceHud.h"
+#include "Engine/UI/Button.h"
 #include "Content/ContentRegistry.h"
 #include "Engine/Core/Runtime.h"
 #include "Source/Game/Race/RaceMaster.h"
@@ -67,6 +69,29 @@ TEST_F(RaceSceneTest, RoadMovesAtTheDrivingSpeedAndRecyclesInRingOrder) {
     EXPECT_GT(nearest, -90.0f) << "passed tiles were moved ahead";
     EXPECT_LE(nearest, 0.0f) << "the car stands on the road";
     EXPECT_TRUE(race->IsGameOn());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RaceSceneTest, RestartAndLeaveButtonsStartTheNextRaceUnfrozen) {
+    run(0.1f);
+    auto* layout = runtime.findComponent<RaceHudLayout>();
+    ASSERT_NE(layout, nullptr);
+    for (engine::Button* b : {layout->restartButton, layout->garageButton, layout->quitYesButton}) {
+        ASSERT_NE(b, nullptr);
+        const int loads = runtime.sceneLoadCount();
+        engine::Time::setTimeScale(0.0f); // as from the pause menu
+        b->onClick.invoke();
+        runtime.frame(1.0f / 60.0f);
+        EXPECT_EQ(runtime.sceneLoadCount(), loads + 1);
+        EXPECT_EQ(runtime.activeSceneName(), "race");
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+        run(0.1f);
+        layout = runtime.findComponent<RaceHudLayout>();
+        ASSERT_NE(layout, nullptr);
+    }
 }
 
 } // namespace
