@@ -35,10 +35,11 @@ void wireSceneButtons(engine::Runtime& r, engine::SceneObject& hud) {
     if (!layout) {
         return;
     }
-    auto load = [&r](const char* scene) {
-        return [&r, scene] {
+    engine::Runtime* runtime = &r; // outlives the scene and its buttons
+    auto load = [runtime](const char* scene) {
+        return [runtime, scene] {
             engine::Time::setTimeScale(1.0f); // a paused race must not leave the next scene frozen
-            r.loadScene(r.hasScene(scene) ? scene : "race");
+            runtime->loadScene(runtime->hasScene(scene) ? scene : "race");
         };
     };
     for (engine::Button* leave : {layout->quitYesButton, layout->garageButton}) {

@@ -77,9 +77,12 @@ namespace {
 
 TEST_F(RaceSceneTest, RestartAndLeaveButtonsStartTheNextRaceUnfrozen) {
     run(0.1f);
-    auto* layout = runtime.findComponent<RaceHudLayout>();
-    ASSERT_NE(layout, nullptr);
-    for (engine::Button* b : {layout->restartButton, layout->garageButton, layout->quitYesButton}) {
+    // Each round takes its button from the HUD of the race then running.
+    using Pick = engine::Button* RaceHudLayout::*;
+    for (Pick pick : {&RaceHudLayout::restartButton, &RaceHudLayout::garageButton, &RaceHudLayout::quitYesButton}) {
+        auto* layout = runtime.findComponent<RaceHudLayout>();
+        ASSERT_NE(layout, nullptr);
+        engine::Button* b = layout->*pick;
         ASSERT_NE(b, nullptr);
         const int loads = runtime.sceneLoadCount();
         engine::Time::setTimeScale(0.0f); // as from the pause menu
@@ -89,8 +92,6 @@ TEST_F(RaceSceneTest, RestartAndLeaveButtonsStartTheNextRaceUnfrozen) {
         EXPECT_EQ(runtime.activeSceneName(), "race");
         EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
         run(0.1f);
-        layout = runtime.findComponent<RaceHudLayout>();
-        ASSERT_NE(layout, nullptr);
     }
 }
 
