@@ -6,7 +6,10 @@
 #include "Engine/Physics/BoxCollider.h"
 #include "Content/Art/ArtAssets.h"
 #include "Content/Art/ArtDressing.h"
+#include "Content/Art/Paints.h"
 #include "Engine/Scene/MeshRenderer.h"
+
+#include <vector>
 #include "Source/DataControl/CarsResourcesContainer.h"
 #include "Source/GarageSystem/GarageCar.h"
 #include "Source/GarageSystem/GaragePaint.h"
@@ -27,18 +30,17 @@ constexpr std::array<std::string_view, 8> kCars{"CarSparrow", "CarComet",   "Car
 constexpr std::array<std::string_view, 6> kWheels{"WheelStock", "WheelSpoke", "WheelTurbine",
                                                   "WheelMesh",  "WheelBlade", "WheelForged"};
 
-constexpr std::array<PaintTemplateInfo, 10> kPaints{{
-    {"PaintSunset", {1.0f, 0.3f, 0.0f, 1.0f}},
-    {"PaintArctic", {0.93f, 0.94f, 0.95f, 1.0f}},
-    {"PaintGraphite", {0.22f, 0.23f, 0.25f, 1.0f}},
-    {"PaintCobalt", {0.1f, 0.3f, 0.85f, 1.0f}},
-    {"PaintCrimson", {0.75f, 0.05f, 0.1f, 1.0f}},
-    {"PaintLime", {0.55f, 0.85f, 0.1f, 1.0f}},
-    {"PaintViolet", {0.45f, 0.2f, 0.75f, 1.0f}},
-    {"PaintTeal", {0.0f, 0.6f, 0.6f, 1.0f}},
-    {"PaintGold", {0.9f, 0.72f, 0.2f, 1.0f}},
-    {"PaintMidnight", {0.05f, 0.07f, 0.2f, 1.0f}},
-}};
+// The paint templates take their names and colours from the art library's paints.
+const std::vector<PaintTemplateInfo>& paintInfos() {
+    static const std::vector<PaintTemplateInfo> infos = [] {
+        std::vector<PaintTemplateInfo> list;
+        for (const art::Paint& p : art::paints()) {
+            list.push_back({p.name, p.colour});
+        }
+        return list;
+    }();
+    return infos;
+}
 
 // Where a car's parts go, taken once from its generated model (car space: origin on the ground
 // under the middle of the wheelbase, +z forward).
@@ -116,7 +118,7 @@ std::span<const std::string_view> wheelTemplates() {
     return kWheels;
 }
 std::span<const PaintTemplateInfo> paintTemplates() {
-    return kPaints;
+    return paintInfos();
 }
 
 void registerCarTemplates(engine::Runtime& runtime) {
@@ -136,7 +138,7 @@ void registerCarTemplates(engine::Runtime& runtime) {
             return wheel;
         });
     }
-    for (const PaintTemplateInfo& info : kPaints) {
+    for (const PaintTemplateInfo& info : paintInfos()) {
         const std::string name(info.templateName);
         const glm::vec4 color = info.color;
         runtime.registerTemplate(name, [name, color](engine::Runtime& rt) {
