@@ -281,6 +281,7 @@ void Runtime::destroyComponentImmediate(Component& c) {
         c.onDestroy();
     }
     c.gone_ = true;
+    componentsDestroyed_ = true;
     c.token_.reset();
     if (c.updateIndex_ < updateList_.size() && updateList_[c.updateIndex_] == &c) {
         updateList_[c.updateIndex_] = nullptr;
@@ -630,8 +631,10 @@ void Runtime::endOfFrame() {
         updateList_.resize(w);
         updateListHasHoles_ = false;
     }
-    // Move destroyed components out of their objects, then release memory.
-    for (const auto& o : objects_) {
+    // Move destroyed components out of their objects (only when some were destroyed: most
+    // frames destroy nothing), then release memory.
+    for (size_t i = 0; componentsDestroyed_ && i < objects_.size(); ++i) {
+        const auto& o = objects_[i];
         auto& comps = o->components_;
         if (std::any_of(comps.begin(), comps.end(), [](const auto& c) { return c->gone_; })) {
             for (auto& c : comps) {
@@ -642,6 +645,7 @@ void Runtime::endOfFrame() {
             comps.erase(std::remove(comps.begin(), comps.end(), nullptr), comps.end());
         }
     }
+    componentsDestroyed_ = false;
     componentGraveyard_.clear();
     graveyard_.clear();
 }

@@ -236,6 +236,7 @@ private:
     std::vector<WeakRef<Component>> pendingComponentDestroy_;
     std::vector<Component*> updateList_;
     bool updateListHasHoles_ = false;
+    bool componentsDestroyed_ = false; // since the last end-of-frame clean-up
     std::vector<Component*> pendingAwake_;
     // Snapshots of children lists while activation walks down a hierarchy (one stack for all
     // nested walks, reused so activation does not allocate).
