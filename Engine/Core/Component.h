@@ -3,7 +3,11 @@
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/WeakRef.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -36,10 +40,7 @@ public:
     bool isDestroyed() const { return gone_; }
     std::weak_ptr<const int> lifeToken() const { return token_; }
 
-    template <class T>
-    T* getComponent() const {
-        return owner_->getComponent<T>();
-    }
+    template <class T> T* getComponent() const { return owner_->getComponent<T>(); }
 
     // Starts a timed sequence bound to this component; it runs until its first wait at once.
     // It stops when the object is deactivated or the component destroyed.
@@ -59,15 +60,24 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The base versions of the three frame calls tell the runtime that this component has
+    // nothing to do in that pass, and it leaves the pass for good. An override must not call
+    // them.
+    virtual void fixedUpdate() { emptyPhases_ |= kFixedUpdatePhase; }
+    virtual void update() { emptyPhases_ |= kUpdatePhase; }
+    virtual void lateUpdate() { emptyPhases_ |= kLateUpdatePhase; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
 private:
     friend class Runtime;
     friend class SceneObject;
+    template <class T> friend T* componentCast(Component* c);
+
+    static constexpr uint8_t kFixedUpdatePhase = 1;
+    static constexpr uint8_t kUpdatePhase = 2;
+    static constexpr uint8_t kLateUpdatePhase = 4;
+    static constexpr uint32_t kNoSlot = ~0u;
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -76,8 +86,47 @@ private:
     bool enabledCalled_ = false; // onEnable ran without a matching onDisable
     bool gone_ = false;
     bool frameCalls_ = true; // in the update passes (see SceneObject::addComponent)
-    size_t updateIndex_ = static_cast<size_t>(-1);
+    bool startQueued_ = false;
+    bool phaseAddQueued_ = false;
+    uint8_t emptyPhases_ = 0;   // passes this component was found to have nothing to do in
+    uint32_t typeId_ = kNoSlot; // the concrete class (see componentCast)
+    uint64_t order_ = 0;        // awake order: the order of the update passes
+    uint32_t phaseSlot_[3] = {kNoSlot, kNoSlot, kNoSlot}; // index in each pass's list
     std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
 };
+
+template <class T> T* componentCast(Component* c) {
+    using Target = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<Target, Component>) {
+        return c;
+    } else {
+        // Offset from the Component base to the T part, by concrete class; a class is or is
+        // not a T for good, so dynamic_cast runs once per class.
+        constexpr std::ptrdiff_t kUnknown = PTRDIFF_MAX;
+        constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+        static std::vector<std::ptrdiff_t> offsets;
+        const uint32_t id = c->typeId_;
+        if (id < offsets.size() && offsets[id] != kUnknown) {
+            const std::ptrdiff_t offset = offsets[id];
+            if (offset == kNotA) {
+                return nullptr;
+            }
+            if constexpr (std::is_base_of_v<Component, Target>) {
+                return static_cast<T*>(c);
+            } else {
+                return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+            }
+        }
+        T* cast = dynamic_cast<T*>(c);
+        if (id != Component::kNoSlot) {
+            if (offsets.size() <= id) {
+                offsets.resize(id + 1, kUnknown);
+            }
+            offsets[id] =
+                cast ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(c) : kNotA;
+        }
+        return cast;
+    }
+}
 
 } // namespace engine

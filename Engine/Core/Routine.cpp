@@ -8,6 +8,73 @@
 
 namespace engine {
 
+namespace {
+
+// Free lists of sequence frames by size class. A released frame is kept for the next sequence
+// of its class; the memory is held until the thread ends, bounded by the most sequences alive
+// at once. Frames above the largest class go to the heap.
+class RoutineFrames {
+public:
+    static constexpr std::size_t kGranule = 64;
+    static constexpr std::size_t kClasses = 32; // up to 2 KiB
+
+    ~RoutineFrames() {
+        for (FreeFrame*& head : free_) {
+            while (head) {
+                FreeFrame* next = head->next;
+                ::operator delete(static_cast<void*>(head));
+                head = next;
+            }
+        }
+    }
+
+    void* take(std::size_t size) {
+        const std::size_t c = sizeClass(size);
+        if (c >= kClasses) {
+            return ::operator new(size);
+        }
+        if (FreeFrame* f = free_[c]) {
+            free_[c] = f->next;
+            return f;
+        }
+        return ::operator new((c + 1) * kGranule);
+    }
+
+    void give(void* frame, std::size_t size) noexcept {
+        const std::size_t c = sizeClass(size);
+        if (c >= kClasses) {
+            ::operator delete(frame);
+            return;
+        }
+        auto* f = static_cast<FreeFrame*>(frame);
+        f->next = free_[c];
+        free_[c] = f;
+    }
+
+private:
+    struct FreeFrame {
+        FreeFrame* next;
+    };
+    static std::size_t sizeClass(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
+
+    FreeFrame* free_[kClasses] = {};
+};
+
+RoutineFrames& routineFrames() {
+    thread_local RoutineFrames frames;
+    return frames;
+}
+
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return routineFrames().take(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    routineFrames().give(frame, size);
+}
+
 void Routine::promise_type::unhandled_exception() {
     try {
         throw;
@@ -51,7 +118,9 @@ Routine::NestedAwaiter::~NestedAwaiter() {
     }
 }
 
-WaitAwaiter nextFrame() { return waitFrames(1); }
+WaitAwaiter nextFrame() {
+    return waitFrames(1);
+}
 
 WaitAwaiter waitFrames(int frames) {
     RoutineWait w;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 
 namespace engine {
@@ -9,8 +10,8 @@ namespace engine {
 struct RoutineWait {
     enum class Kind { Frames, ScaledSeconds, RealSeconds, EndOfFrame, Condition };
     Kind kind = Kind::Frames;
-    double until = 0.0;       // scaled or real time at which to resume
-    long long frame = 0;      // frame counter at which to resume
+    double until = 0.0;              // scaled or real time at which to resume
+    long long frame = 0;             // frame counter at which to resume
     std::function<bool()> condition; // resume when true
 };
 
@@ -25,11 +26,17 @@ public:
     struct promise_type {
         RoutineWait wait;
         std::coroutine_handle<promise_type> child;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Sequence frames come from a free list (see RoutineFrames): sequences start and end
+        // all through a race, and the heap stays out of the frame.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

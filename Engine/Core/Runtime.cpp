@@ -12,6 +12,11 @@ namespace {
 Runtime* gCurrent = nullptr;
 } // namespace
 
+uint32_t detail::nextSystemTypeId() {
+    static uint32_t next = 0;
+    return next++;
+}
+
 Runtime::Runtime() {
     if (gCurrent) {
         Log::warning("A second engine runtime was created; it replaces the current one");
@@ -48,7 +53,12 @@ void Runtime::shutdown() {
     cleanupRoutines();
     graveyard_.clear();
     componentGraveyard_.clear();
-    updateList_.clear();
+    for (PhaseList& list : phases_) {
+        list.items.clear();
+        list.holes = false;
+    }
+    phaseAdds_.clear();
+    startQueue_.clear();
     pendingAwake_.clear();
     pendingDestroy_.clear();
     pendingComponentDestroy_.clear();
@@ -60,11 +70,15 @@ Runtime& Runtime::current() {
     return *gCurrent;
 }
 
-bool Runtime::hasCurrent() { return gCurrent != nullptr; }
+bool Runtime::hasCurrent() {
+    return gCurrent != nullptr;
+}
 
 // ---------------------------------------------------------------- objects
 
-SceneId Runtime::targetScene() const { return buildDepth_ > 0 && buildingScene_ != 0 ? buildingScene_ : activeScene_; }
+SceneId Runtime::targetScene() const {
+    return buildDepth_ > 0 && buildingScene_ != 0 ? buildingScene_ : activeScene_;
+}
 
 SceneObject* Runtime::createObject(std::string name, Transform* parent) {
     const SceneId scene = parent ? parent->sceneObject().scene() : targetScene();
@@ -169,10 +183,7 @@ void Runtime::awakeAndEnable(Component& c) {
         return;
     }
     c.awoken_ = true;
-    if (c.frameCalls_) {
-        c.updateIndex_ = updateList_.size();
-        updateList_.push_back(&c);
-    }
+    c.order_ = nextAwakeOrder_++;
     c.awake();
     if (!c.gone_ && c.enabled_ && c.owner_->activeInHierarchy()) {
         callEnable(c);
@@ -182,6 +193,7 @@ void Runtime::awakeAndEnable(Component& c) {
 void Runtime::callEnable(Component& c) {
     if (!c.enabledCalled_ && !c.gone_) {
         c.enabledCalled_ = true;
+        joinPhases(c);
         c.onEnable();
     }
 }
@@ -189,7 +201,32 @@ void Runtime::callEnable(Component& c) {
 void Runtime::callDisable(Component& c) {
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
+        leavePhases(c);
         c.onDisable();
+    }
+}
+
+void Runtime::joinPhases(Component& c) {
+    if (!c.frameCalls_) {
+        return;
+    }
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(&c);
+    }
+    if (!c.phaseAddQueued_) {
+        c.phaseAddQueued_ = true;
+        phaseAdds_.push_back(&c);
+    }
+}
+
+void Runtime::leavePhases(Component& c) {
+    for (int p = 0; p < kPhaseCount; ++p) {
+        if (c.phaseSlot_[p] != Component::kNoSlot) {
+            phases_[p].items[c.phaseSlot_[p]] = nullptr;
+            phases_[p].holes = true;
+            c.phaseSlot_[p] = Component::kNoSlot;
+        }
     }
 }
 
@@ -199,7 +236,8 @@ void Runtime::syncActivation(SceneObject& o) {
     }
     const bool active = o.activeInHierarchy();
     const SceneId scene = o.scene();
-    const bool inert = scene == kPrototypeScene || buildDepth_ > 0 || (buildingStaged_ && scene == buildingScene_);
+    const bool inert =
+        scene == kPrototypeScene || buildDepth_ > 0 || (buildingStaged_ && scene == buildingScene_);
     // Index loop: callbacks may add components to this object.
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
@@ -242,7 +280,9 @@ void Runtime::syncActivation(SceneObject& o) {
     activationChildren_.resize(first);
 }
 
-Runtime::BuildScope::BuildScope(Runtime& r) : runtime_(r) { ++runtime_.buildDepth_; }
+Runtime::BuildScope::BuildScope(Runtime& r) : runtime_(r) {
+    ++runtime_.buildDepth_;
+}
 
 Runtime::BuildScope::~BuildScope() {
     if (--runtime_.buildDepth_ == 0) {
@@ -283,9 +323,15 @@ void Runtime::destroyComponentImmediate(Component& c) {
     c.gone_ = true;
     componentsDestroyed_ = true;
     c.token_.reset();
-    if (c.updateIndex_ < updateList_.size() && updateList_[c.updateIndex_] == &c) {
-        updateList_[c.updateIndex_] = nullptr;
-        updateListHasHoles_ = true;
+    leavePhases(c);
+    // Its memory goes at the end of the frame: no queue may keep pointing at it.
+    if (c.phaseAddQueued_) {
+        c.phaseAddQueued_ = false;
+        std::replace(phaseAdds_.begin(), phaseAdds_.end(), &c, static_cast<Component*>(nullptr));
+    }
+    if (c.startQueued_) {
+        c.startQueued_ = false;
+        std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
     }
 }
 
@@ -336,9 +382,13 @@ void Runtime::destroyImmediateInternal(SceneObject& o) {
 
 // ---------------------------------------------------------------- templates
 
-void Runtime::registerTemplate(const std::string& name, TemplateFactory factory) { templates_[name] = std::move(factory); }
+void Runtime::registerTemplate(const std::string& name, TemplateFactory factory) {
+    templates_[name] = std::move(factory);
+}
 
-bool Runtime::hasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
+bool Runtime::hasTemplate(const std::string& name) const {
+    return templates_.count(name) != 0;
+}
 
 std::vector<std::string> Runtime::templateNames() const {
     std::vector<std::string> names;
@@ -352,8 +402,8 @@ SceneObject* Runtime::instantiate(const std::string& name, Transform* parent) {
     return instantiateWith(name, parent, nullptr, nullptr);
 }
 
-SceneObject* Runtime::instantiate(const std::string& name, const glm::vec3& position, const glm::quat& rotation,
-                                  Transform* parent) {
+SceneObject* Runtime::instantiate(const std::string& name, const glm::vec3& position,
+                                  const glm::quat& rotation, Transform* parent) {
     return instantiateWith(name, parent, &position, &rotation);
 }
 
@@ -413,9 +463,13 @@ SceneObject* Runtime::prototype(const std::string& name) {
 
 // ---------------------------------------------------------------- scenes
 
-void Runtime::registerScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+void Runtime::registerScene(const std::string& name, SceneBuilder builder) {
+    scenes_[name] = std::move(builder);
+}
 
-bool Runtime::hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+bool Runtime::hasScene(const std::string& name) const {
+    return scenes_.count(name) != 0;
+}
 
 std::vector<std::string> Runtime::sceneNames() const {
     std::vector<std::string> names;
@@ -522,20 +576,92 @@ void Runtime::sortSystems() {
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
 }
 
-void Runtime::callPhase(void (Component::*method)(), size_t count) {
-    for (size_t i = 0; i < count && i < updateList_.size(); ++i) {
-        Component* c = updateList_[i];
-        if (!c || !c->isActiveAndEnabled()) {
-            continue;
-        }
-        if (!c->started_) {
-            c->started_ = true;
-            c->start();
-            if (!c->isActiveAndEnabled()) {
-                continue;
+void Runtime::mergePhaseLists() {
+    // Components still enabled, in awake order (one may have left again or been destroyed).
+    size_t kept = 0;
+    for (Component* c : phaseAdds_) {
+        if (c) {
+            c->phaseAddQueued_ = false;
+            if (c->enabledCalled_ && !c->gone_) {
+                phaseAdds_[kept++] = c;
             }
         }
+    }
+    phaseAdds_.resize(kept);
+    std::sort(phaseAdds_.begin(), phaseAdds_.end(),
+              [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    for (int p = 0; p < kPhaseCount; ++p) {
+        PhaseList& list = phases_[p];
+        const uint8_t bit = static_cast<uint8_t>(1u << p);
+        bool adds = false;
+        for (const Component* c : phaseAdds_) {
+            adds = adds || (!(c->emptyPhases_ & bit) && c->phaseSlot_[p] == Component::kNoSlot);
+        }
+        if (!adds && !list.holes) {
+            continue;
+        }
+        // Merge the list (without its holes) with the new members.
+        phaseScratch_.clear();
+        size_t a = 0;
+        for (Component* c : list.items) {
+            if (!c) {
+                continue;
+            }
+            for (; a < phaseAdds_.size() && phaseAdds_[a]->order_ < c->order_; ++a) {
+                Component* add = phaseAdds_[a];
+                if (!(add->emptyPhases_ & bit) && add->phaseSlot_[p] == Component::kNoSlot) {
+                    phaseScratch_.push_back(add);
+                }
+            }
+            phaseScratch_.push_back(c);
+        }
+        for (; a < phaseAdds_.size(); ++a) {
+            Component* add = phaseAdds_[a];
+            if (!(add->emptyPhases_ & bit) && add->phaseSlot_[p] == Component::kNoSlot) {
+                phaseScratch_.push_back(add);
+            }
+        }
+        list.items.swap(phaseScratch_);
+        list.holes = false;
+        for (size_t i = 0; i < list.items.size(); ++i) {
+            list.items[i]->phaseSlot_[p] = static_cast<uint32_t>(i);
+        }
+    }
+    phaseAdds_.clear();
+}
+
+void Runtime::runStarts() {
+    // Components queued by these starts wait for the next frame.
+    const size_t count = startQueue_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = startQueue_[i];
+        if (!c) {
+            continue;
+        }
+        startQueue_[i] = nullptr;
+        c->startQueued_ = false;
+        if (!c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->start();
+        }
+    }
+    startQueue_.erase(startQueue_.begin(), startQueue_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void Runtime::callPhase(int phase, void (Component::*method)()) {
+    PhaseList& list = phases_[phase];
+    const uint8_t bit = static_cast<uint8_t>(1u << phase);
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        Component* c = list.items[i];
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) {
+            continue;
+        }
         (c->*method)();
+        if ((c->emptyPhases_ & bit) && c->phaseSlot_[phase] == i) {
+            list.items[i] = nullptr;
+            list.holes = true;
+            c->phaseSlot_[phase] = Component::kNoSlot;
+        }
     }
 }
 
@@ -557,13 +683,16 @@ void Runtime::frame(float realDelta) {
     }
     forEachSystem([this](System& s) { s.beginFrame(*this); });
 
-    const size_t count = updateList_.size(); // components of this frame; newer ones start next frame
+    // Components enabled since the last frame join the passes now; those enabled during this
+    // frame start and run from the next one.
+    mergePhaseLists();
+    runStarts();
     fixedAccumulator_ += t.deltaTime;
     int steps = 0;
     const int maxSteps = static_cast<int>(t.maximumDeltaTime / t.fixedDeltaTime) + 1;
     while (fixedAccumulator_ >= t.fixedDeltaTime && steps < maxSteps) {
         t.inFixedStep = true;
-        callPhase(&Component::fixedUpdate, count);
+        callPhase(0, &Component::fixedUpdate);
         forEachSystem([this, &t](System& s) { s.fixedStep(*this, t.fixedDeltaTime); });
         t.inFixedStep = false;
         fixedAccumulator_ -= t.fixedDeltaTime;
@@ -573,9 +702,9 @@ void Runtime::frame(float realDelta) {
         fixedAccumulator_ = std::min(fixedAccumulator_, t.fixedDeltaTime);
     }
 
-    callPhase(&Component::update, count);
+    callPhase(1, &Component::update);
     tickRoutines(RoutinePhase::AfterUpdate);
-    callPhase(&Component::lateUpdate, count);
+    callPhase(2, &Component::lateUpdate);
     forEachSystem([this](System& s) { s.afterLateUpdate(*this); });
     tickRoutines(RoutinePhase::EndOfFrame);
     forEachSystem([this](System& s) { s.endOfFrame(*this); });
@@ -607,9 +736,10 @@ void Runtime::endOfFrame() {
     for (size_t i = 0; i < loads_.size();) {
         auto load = loads_[i];
         ++load->framesPrepared_;
-        const float ratio = load->framesNeeded_ <= 0
-                                ? 1.0f
-                                : std::min(1.0f, static_cast<float>(load->framesPrepared_) / load->framesNeeded_);
+        const float ratio =
+            load->framesNeeded_ <= 0
+                ? 1.0f
+                : std::min(1.0f, static_cast<float>(load->framesPrepared_) / load->framesNeeded_);
         load->progress_ = 0.9f * ratio;
         if (ratio >= 1.0f && load->allowActivation_) {
             loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -620,17 +750,6 @@ void Runtime::endOfFrame() {
     }
 
     cleanupRoutines();
-    if (updateListHasHoles_) {
-        size_t w = 0;
-        for (size_t r = 0; r < updateList_.size(); ++r) {
-            if (Component* c = updateList_[r]) {
-                c->updateIndex_ = w;
-                updateList_[w++] = c;
-            }
-        }
-        updateList_.resize(w);
-        updateListHasHoles_ = false;
-    }
     // Move destroyed components out of their objects (only when some were destroyed: most
     // frames destroy nothing), then release memory.
     for (size_t i = 0; componentsDestroyed_ && i < objects_.size(); ++i) {
@@ -659,7 +778,8 @@ void Runtime::startRoutine(Component& owner, Routine routine) {
     }
     if (owner.gone_ || !owner.owner_->activeInHierarchy()) {
         h.destroy(); // like the engines we model: a sequence can't start on an inactive object
-        Log::warning("Timed sequence couldn't be started because the object '" + owner.name() + "' is inactive");
+        Log::warning("Timed sequence couldn't be started because the object '" + owner.name() +
+                     "' is inactive");
         return;
     }
     routines_.push_back(RoutineEntry{&owner, owner.lifeToken(), h});

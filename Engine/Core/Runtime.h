@@ -5,11 +5,11 @@
 #include "Engine/Core/System.h"
 #include "Engine/Core/Time.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -19,6 +19,15 @@ namespace engine {
 
 class Component;
 class Runtime;
+
+namespace detail {
+uint32_t nextSystemTypeId();
+// A small number for each system class, given out on first use (systems are found by it).
+template <class T> uint32_t systemTypeId() {
+    static const uint32_t id = nextSystemTypeId();
+    return id;
+}
+} // namespace detail
 
 using SceneBuilder = std::function<void(Runtime&)>;
 using TemplateFactory = std::function<SceneObject*(Runtime&)>;
@@ -73,8 +82,7 @@ public:
     SceneObject* findObject(std::string_view name) const; // first live active object of that name
     // Object by path from a root, "Canvas/Panel/Button".
     SceneObject* findByPath(std::string_view path) const;
-    template <class T>
-    T* findComponent() const {
+    template <class T> T* findComponent() const {
         for (const auto& o : objects_) {
             if (!o->isDestroyed() && o->activeInHierarchy()) {
                 if (T* c = o->getComponent<T>()) {
@@ -142,11 +150,14 @@ public:
     }
 
     // ---- systems ----
-    template <class T, class... Args>
-    T& addSystem(Args&&... args) {
+    template <class T, class... Args> T& addSystem(Args&&... args) {
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
-        systemsByType_[std::type_index(typeid(T))] = s.get();
+        const uint32_t id = detail::systemTypeId<T>();
+        if (systemsByType_.size() <= id) {
+            systemsByType_.resize(id + 1, nullptr);
+        }
+        systemsByType_[id] = s.get();
         systems_.push_back(std::move(s));
         if (inFrame_) {
             systemsNeedSort_ = true; // the frame is iterating them; sorted at its end
@@ -155,14 +166,12 @@ public:
         }
         return ref;
     }
-    template <class T>
-    T* findSystem() const {
-        auto it = systemsByType_.find(std::type_index(typeid(T)));
-        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    template <class T> T* findSystem() const {
+        const uint32_t id = detail::systemTypeId<T>();
+        return id < systemsByType_.size() ? static_cast<T*>(systemsByType_[id]) : nullptr;
     }
     // The system of type T, created on first use.
-    template <class T>
-    T& system() {
+    template <class T> T& system() {
         if (T* s = findSystem<T>()) {
             return *s;
         }
@@ -209,8 +218,7 @@ private:
     SceneId buildStaged(const std::string& name);
     void sortSystems();
     // Index loop: a system may be added while the systems run.
-    template <class F>
-    void forEachSystem(F&& f) {
+    template <class F> void forEachSystem(F&& f) {
         for (size_t i = 0; i < systems_.size(); ++i) {
             f(*systems_[i]);
         }
@@ -220,7 +228,11 @@ private:
     bool advanceRoutine(Routine::Handle h, RoutinePhase phase);
     bool waitSatisfied(const RoutineWait& w, RoutinePhase phase) const;
     void cleanupRoutines();
-    void callPhase(void (Component::*method)(), size_t count);
+    void joinPhases(Component& c);
+    void leavePhases(Component& c);
+    void mergePhaseLists();
+    void runStarts();
+    void callPhase(int phase, void (Component::*method)());
 
     TimeState time_;
     bool headless_ = true;
@@ -234,8 +246,20 @@ private:
     // Weak: an object queued here may be destroyed another way (a scene unload) first.
     std::vector<WeakRef<SceneObject>> pendingDestroy_;
     std::vector<WeakRef<Component>> pendingComponentDestroy_;
-    std::vector<Component*> updateList_;
-    bool updateListHasHoles_ = false;
+    // The components each frame pass calls (fixedUpdate, update, lateUpdate), in awake
+    // order: those enabled and not known to do nothing in that pass. Leaving leaves a hole
+    // (nullptr); components enabled meanwhile join when the lists are merged at the start of
+    // the next frame, so a pass never sees its list grow.
+    static constexpr int kPhaseCount = 3;
+    struct PhaseList {
+        std::vector<Component*> items;
+        bool holes = false;
+    };
+    PhaseList phases_[kPhaseCount];
+    std::vector<Component*> phaseAdds_;    // enabled since the last merge (nullptr: destroyed since)
+    std::vector<Component*> phaseScratch_; // reused by the merge
+    std::vector<Component*> startQueue_;   // enabled and not started yet (nullptr: destroyed since)
+    uint64_t nextAwakeOrder_ = 0;
     bool componentsDestroyed_ = false; // since the last end-of-frame clean-up
     std::vector<Component*> pendingAwake_;
     // Snapshots of children lists while activation walks down a hierarchy (one stack for all
@@ -255,7 +279,7 @@ private:
     std::vector<std::shared_ptr<SceneLoad>> loads_;
 
     std::vector<std::unique_ptr<System>> systems_;
-    std::map<std::type_index, System*> systemsByType_;
+    std::vector<System*> systemsByType_; // by detail::systemTypeId
 
     std::vector<RoutineEntry> routines_;
     bool inFrame_ = false;

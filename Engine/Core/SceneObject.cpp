@@ -10,7 +10,9 @@ SceneObject::SceneObject(Runtime& runtime, std::string name, SceneId scene)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const { return activeInHierarchy_ && !destroyed_; }
+bool SceneObject::activeInHierarchy() const {
+    return activeInHierarchy_ && !destroyed_;
+}
 
 void SceneObject::refreshActiveFlags() {
     const Transform* parent = transform_.parent();
@@ -63,9 +65,22 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     runtime_.registerComponent(c);
 }
 
-bool SceneObject::isComponentGone(const Component& c) { return c.gone_; }
+bool SceneObject::isComponentGone(const Component& c) {
+    return c.gone_;
+}
 
-void SceneObject::markWithoutFrameCalls(Component& c) { c.frameCalls_ = false; }
+void SceneObject::markWithoutFrameCalls(Component& c) {
+    c.frameCalls_ = false;
+}
+
+void SceneObject::setTypeId(Component& c, uint32_t id) {
+    c.typeId_ = id;
+}
+
+uint32_t detail::nextComponentTypeId() {
+    static uint32_t next = 0;
+    return next++;
+}
 
 void SceneObject::onParentChanged() {
     // The new parent chain may change whether this subtree is active.

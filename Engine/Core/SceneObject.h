@@ -3,6 +3,7 @@
 #include "Engine/Core/Transform.h"
 #include "Engine/Core/WeakRef.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -12,6 +13,19 @@ namespace engine {
 
 class Component;
 class Runtime;
+
+// The component's own type, or nullptr: dynamic_cast semantics, answered from a table by
+// concrete class after the first time (defined in Component.h).
+template <class T> T* componentCast(Component* c);
+
+namespace detail {
+uint32_t nextComponentTypeId();
+// A small number for each concrete component class, given out on first use.
+template <class T> uint32_t componentTypeId() {
+    static const uint32_t id = nextComponentTypeId();
+    return id;
+}
+} // namespace detail
 
 // Identifies the scene an object belongs to. Objects that survive scene loads live in the
 // persistent scene; template prototypes live in a scene that never runs.
@@ -54,8 +68,7 @@ public:
     bool isDestroyed() const { return destroyed_; }
     std::weak_ptr<const int> lifeToken() const { return token_; }
 
-    template <class T, class... Args>
-    T* addComponent(Args&&... args) {
+    template <class T, class... Args> T* addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
@@ -64,32 +77,30 @@ public:
         if constexpr (requires { T::kNoFrameCalls; }) {
             markWithoutFrameCalls(*raw);
         }
+        setTypeId(*raw, detail::componentTypeId<T>());
         attach(std::move(owned));
         return raw;
     }
 
-    template <class T>
-    T* getComponent() const {
+    template <class T> T* getComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isComponentGone(*c)) {
+            if (auto* t = componentCast<T>(c.get()); t && !isComponentGone(*c)) {
                 return t;
             }
         }
         return nullptr;
     }
 
-    template <class T>
-    void getComponents(std::vector<T*>& out) const {
+    template <class T> void getComponents(std::vector<T*>& out) const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isComponentGone(*c)) {
+            if (auto* t = componentCast<T>(c.get()); t && !isComponentGone(*c)) {
                 out.push_back(t);
             }
         }
     }
 
     // First component of type T on this object or a descendant (depth first).
-    template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) {
             return nullptr;
         }
@@ -115,8 +126,7 @@ public:
         }
     }
 
-    template <class T>
-    T* getComponentInParent() const {
+    template <class T> T* getComponentInParent() const {
         for (const Transform* t = &transform_; t; t = t->parent()) {
             if (T* c = t->sceneObject().getComponent<T>()) {
                 return c;
@@ -134,6 +144,7 @@ private:
 
     void attach(std::unique_ptr<Component> component);
     static void markWithoutFrameCalls(Component& c);
+    static void setTypeId(Component& c, uint32_t id);
     static bool isComponentGone(const Component& c);
     void onParentChanged();
     // Recomputes the cached activation of this object and everything below it.

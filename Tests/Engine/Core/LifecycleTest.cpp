@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,7 +104,8 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringAFrameStartInTheNextOne) {
     runtime.frame(0.0f);
     EXPECT_EQ(take(), (J{"s:start", "s:update", "c:awake", "c:enable", "s:late"}));
     runtime.frame(0.0f);
-    EXPECT_EQ(take(), (J{"s:update", "c:start", "c:update", "s:late", "c:late"}));
+    // The frame's starts all run before its first update pass.
+    EXPECT_EQ(take(), (J{"c:start", "s:update", "c:update", "s:late", "c:late"}));
 }
 
 TEST_F(LifecycleTest, DeactivationDisablesChildrenAndInactiveObjectsAwakeOnFirstActivation) {
@@ -183,6 +185,110 @@ TEST_F(LifecycleTest, ComponentDestroyedMidFrameIsNotUpdatedAgain) {
     auto j = take();
     EXPECT_EQ(std::count(j.begin(), j.end(), "b:update"), 0);
     EXPECT_EQ(std::count(j.begin(), j.end(), "b:destroy"), 1);
+}
+
+TEST_F(LifecycleTest, PassesKeepAwakeOrderThroughDisableAndReEnable) {
+    std::vector<Recorder*> r;
+    for (const char* tag : {"a", "b", "c"}) {
+        r.push_back(runtime.createObject(tag)->addComponent<Recorder>(tag));
+    }
+    runtime.frame(0.0f);
+    r[0]->sceneObject().setActive(false);
+    r[1]->setEnabled(false);
+    runtime.frame(0.0f);
+    r[1]->setEnabled(true);
+    r[0]->sceneObject().setActive(true);
+    take();
+    runtime.frame(0.0f);
+    EXPECT_EQ(take(), (J{"a:update", "b:update", "c:update", "a:late", "b:late", "c:late"}));
+}
+
+TEST_F(LifecycleTest, ComponentsEnabledMidFrameRunFromTheNextFrameAndDisabledOnesAtOnceNot) {
+    auto* a = runtime.createObject("a")->addComponent<Recorder>("a");
+    auto* b = runtime.createObject("b")->addComponent<Recorder>("b");
+    auto* c = runtime.createObject("c")->addComponent<Recorder>("c");
+    c->setEnabled(false);
+    runtime.frame(0.0f);
+    a->onUpdate = [&](Recorder&) {
+        b->setEnabled(false);
+        c->setEnabled(true);
+    };
+    take();
+    runtime.frame(0.0f);
+    EXPECT_EQ(take(), (J{"a:update", "b:disable", "c:enable", "a:late"}));
+    a->onUpdate = nullptr;
+    runtime.frame(0.0f);
+    EXPECT_EQ(take(), (J{"c:start", "a:update", "c:update", "a:late", "c:late"}));
+}
+
+TEST_F(LifecycleTest, ComponentsWithoutFrameWorkLeaveThePassesButStillStart) {
+    struct OnlyLate : Component {
+        int starts = 0;
+        int lates = 0;
+        void start() override { ++starts; }
+        void lateUpdate() override { ++lates; }
+    };
+    auto* late = runtime.createObject("o")->addComponent<OnlyLate>();
+    auto* r = runtime.createObject("r")->addComponent<Recorder>("r");
+    for (int i = 0; i < 3; ++i) {
+        runtime.frame(0.02f);
+    }
+    EXPECT_EQ(late->starts, 1);
+    EXPECT_EQ(late->lates, 3);
+    late->sceneObject().setActive(false);
+    late->sceneObject().setActive(true);
+    runtime.frame(0.02f);
+    EXPECT_EQ(late->lates, 4) << "re-enabled, it rejoins only the pass it has work in";
+    EXPECT_EQ(late->starts, 1);
+    const auto j = take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "r:fixed"), 4);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "r:update"), 4);
+}
+
+TEST_F(LifecycleTest, AComponentDestroyedBeforeItsFirstFrameNeverStarts) {
+    auto* a = runtime.createObject("a")->addComponent<Recorder>("a");
+    runtime.frame(0.0f);
+    a->onUpdate = [&](Recorder&) {
+        SceneObject* b = runtime.createObject("b");
+        b->addComponent<Recorder>("b");
+        runtime.destroyImmediate(b);
+    };
+    take();
+    runtime.frame(0.0f);
+    a->onUpdate = nullptr;
+    runtime.frame(0.0f);
+    const auto j = take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "b:start"), 0);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "b:update"), 0);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "b:destroy"), 1);
+}
+
+TEST_F(LifecycleTest, GetComponentFindsClassesThroughEveryKindOfBase) {
+    struct Interface {
+        virtual ~Interface() = default;
+        int mark = 7;
+    };
+    struct Base : Component {};
+    struct Derived : Base {};
+    struct WithInterface : Component, Interface {};
+    struct Other : Component {};
+    SceneObject* o = runtime.createObject("o");
+    auto* other = o->addComponent<Other>();
+    auto* derived = o->addComponent<Derived>();
+    auto* withInterface = o->addComponent<WithInterface>();
+    for (int pass = 0; pass < 2; ++pass) { // the second pass answers from what the first learned
+        EXPECT_EQ(o->getComponent<Other>(), other);
+        EXPECT_EQ(o->getComponent<Base>(), derived);
+        EXPECT_EQ(o->getComponent<Derived>(), derived);
+        EXPECT_EQ(o->getComponent<Interface>(), static_cast<Interface*>(withInterface));
+        EXPECT_EQ(o->getComponent<Interface>()->mark, 7);
+        EXPECT_EQ(o->getComponent<WithInterface>(), withInterface);
+        EXPECT_EQ(o->getComponent<Component>(), other);
+    }
+    SceneObject* p = runtime.createObject("p");
+    p->addComponent<Other>();
+    EXPECT_EQ(p->getComponent<Base>(), nullptr);
+    EXPECT_EQ(p->getComponent<Interface>(), nullptr);
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
