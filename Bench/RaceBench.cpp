@@ -9,7 +9,8 @@
 //   BM_RaceFrameAllocations/...          heap allocations per frame (mean, max, bytes)
 //   BM_StartUp                           from an empty runtime to the race scene's first frame
 //
-// Allocation sites: heaptrack build/velkora_bench --benchmark_filter=BM_RaceFrameAllocations
+// Allocation sites: VELKORA_ALLOC_TRACE=20 build/velkora_bench --benchmark_filter=BM_RaceFrameAllocations
+// prints the call stacks of the first 20 allocations in measured frames (addr2line -fCe).
 #include "Bench/Support/AllocationCounter.h"
 #include "Bench/Support/RaceSession.h"
 

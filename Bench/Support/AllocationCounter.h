@@ -17,7 +17,10 @@ int64_t threadAllocationCount();
 // Allocations made since the scope began (or since the last restart()).
 class AllocationScope {
 public:
-    AllocationScope() { restart(); }
+    AllocationScope();
+    ~AllocationScope();
+    AllocationScope(const AllocationScope&) = delete;
+    AllocationScope& operator=(const AllocationScope&) = delete;
     void restart();
     int64_t allocations() const { return allocationCount() - allocations_; }
     int64_t bytes() const { return allocatedBytes() - bytes_; }
@@ -27,6 +30,7 @@ private:
     int64_t allocations_ = 0;
     int64_t bytes_ = 0;
     int64_t threadAllocations_ = 0;
+    bool tracing_ = false;
 };
 
 } // namespace velkora::bench

@@ -61,14 +61,24 @@ void CarsResourcesContainer::updateColorSlots() {
         return;
     }
     // All or nothing: one paint without a readable template leaves every colour as it is.
-    for (const PaintDataSlot& slot : paintDataSlots) {
-        if (slot.paintObject.garagePaintTemplate.empty() ||
-            !paintColorSource(slot.paintObject.garagePaintTemplate)) {
+    foundPaintColors_.resize(paintDataSlots.size());
+    for (size_t i = 0; i < paintDataSlots.size(); ++i) {
+        const std::string& name = paintDataSlots[i].paintObject.garagePaintTemplate;
+        FoundPaintColor& found = foundPaintColors_[i];
+        if (name.empty()) {
             return;
         }
+        if (!found.ref.color || found.ref.life.expired() || found.templateName != name) {
+            found.ref = paintColorSource(name);
+            found.templateName = name;
+            if (!found.ref.color || found.ref.life.expired()) {
+                found = {};
+                return;
+            }
+        }
     }
-    for (PaintDataSlot& slot : paintDataSlots) {
-        slot.paintObject.garagePaintColor = *paintColorSource(slot.paintObject.garagePaintTemplate);
+    for (size_t i = 0; i < paintDataSlots.size(); ++i) {
+        paintDataSlots[i].paintObject.garagePaintColor = *foundPaintColors_[i].ref.color;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,10 +27,15 @@ public:
     std::vector<PaintDataSlot> paintDataSlots;
     VehicleCreatorModule vehicleCreator;
 
-    // The colour a paint template's GaragePaint component carries, or nothing when the template
-    // is unknown or carries none. Set by whoever builds the paint templates; while unset the
+    // Where a paint template's colour lives: the GaragePaint component it carries, valid while
+    // `life` has not expired. No colour when the template is unknown or carries none.
+    struct PaintColorRef {
+        const glm::vec4* color = nullptr;
+        std::weak_ptr<const int> life;
+    };
+    // Finds a paint template's colour. Set by whoever builds the paint templates; while unset the
     // colours authored in the catalogue stay as they are.
-    std::function<std::optional<glm::vec4>(const std::string& templateName)> paintColorSource;
+    std::function<PaintColorRef(const std::string& templateName)> paintColorSource;
 
     CarsResourcesContainer() = default;
     ~CarsResourcesContainer() override;
@@ -64,6 +70,13 @@ private:
     static void setAsideUnreadableFile(const std::string& path, const std::string& reason);
 
     bool saveFileProtected_ = false;
+    // Each paint slot's template colour as last found (the lookup by name runs again only when
+    // the slot names another template or the template's object is gone).
+    struct FoundPaintColor {
+        std::string templateName;
+        PaintColorRef ref;
+    };
+    std::vector<FoundPaintColor> foundPaintColors_;
 };
 
 } // namespace velkora

@@ -6,15 +6,18 @@ namespace velkora {
 
 std::optional<glm::vec4> GaragePaint::templateColor(engine::Runtime& runtime,
                                                     const std::string& templateName) {
+    if (const GaragePaint* paint = templatePaint(runtime, templateName)) {
+        return paint->paintColor;
+    }
+    return std::nullopt;
+}
+
+const GaragePaint* GaragePaint::templatePaint(engine::Runtime& runtime, const std::string& templateName) {
     if (!runtime.hasTemplate(templateName)) {
-        return std::nullopt;
+        return nullptr;
     }
     const engine::SceneObject* proto = runtime.prototype(templateName);
-    const GaragePaint* paint = proto ? proto->getComponent<GaragePaint>() : nullptr;
-    if (!paint) {
-        return std::nullopt;
-    }
-    return paint->paintColor;
+    return proto ? proto->getComponent<GaragePaint>() : nullptr;
 }
 
 } // namespace velkora

@@ -25,6 +25,8 @@ public:
     // The paintColor authored on the template of that name, or nothing when no such template is
     // registered or it carries no GaragePaint. Reads the template's prototype; logs nothing.
     static std::optional<glm::vec4> templateColor(engine::Runtime& runtime, const std::string& templateName);
+    // The GaragePaint of that template's prototype, or nullptr (as templateColor).
+    static const GaragePaint* templatePaint(engine::Runtime& runtime, const std::string& templateName);
 };
 
 } // namespace velkora

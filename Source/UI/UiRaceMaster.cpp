@@ -150,12 +150,21 @@ void UiRaceMaster::refreshDashboard() {
         return;
     }
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%u", static_cast<unsigned>(car->carDashboard.actualRealSpeed));
-    write(speedText, buf);
-    write(distanceText, race->DistTraveledStr() + " KM");
-    std::snprintf(buf, sizeof buf, "%d", race->TotalScore());
-    if (write(totalScoreText, buf) && tweenTotalScore && !tweenTotalScore->isPlaying()) {
-        tweenTotalScore->restart();
+    if (const auto speed = static_cast<unsigned>(car->carDashboard.actualRealSpeed); speed != shownSpeed_) {
+        shownSpeed_ = speed;
+        std::snprintf(buf, sizeof buf, "%u", speed);
+        write(speedText, buf);
+    }
+    if (const int metres = race->DistanceTraveled(); metres != shownDistance_) {
+        shownDistance_ = metres;
+        write(distanceText, race->DistTraveledStr() + " KM");
+    }
+    if (const int score = race->TotalScore(); score != shownScore_) {
+        shownScore_ = score;
+        std::snprintf(buf, sizeof buf, "%d", score);
+        if (write(totalScoreText, buf) && tweenTotalScore && !tweenTotalScore->isPlaying()) {
+            tweenTotalScore->restart();
+        }
     }
     const bool opposite = race->IsOpposite();
     if (opposite != wasOpposite) {
@@ -163,8 +172,9 @@ void UiRaceMaster::refreshDashboard() {
         (opposite ? tweenOpen : tweenClose).restart();
     }
     wasOpposite = opposite;
-    if (timeLapseText) {
-        write(timeLapseText, GameOverPanel::formatElapsed(static_cast<int>(race->elapsedTime)));
+    if (const int elapsed = static_cast<int>(race->elapsedTime); timeLapseText && elapsed != shownElapsed_) {
+        shownElapsed_ = elapsed;
+        write(timeLapseText, GameOverPanel::formatElapsed(elapsed));
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Engine/Core/Component.h"
 #include "Engine/Core/WeakRef.h"
 #include "Engine/Tween/TweenHandle.h"
@@ -41,6 +43,11 @@ public:
     engine::TweenAnimation* tweenTotalScore = nullptr; // the score's authored pulse
     engine::TweenHandle tweenOpen, tweenClose;
     bool wasOpposite = false;
+    // The values the dashboard texts show, so a frame that changes none formats none.
+    int64_t shownSpeed_ = -1;
+    int64_t shownDistance_ = -1;
+    int64_t shownScore_ = -1;
+    int64_t shownElapsed_ = -1;
     bool rdshown = false;
     bool gameoverpanelpending = false;
 

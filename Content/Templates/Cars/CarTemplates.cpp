@@ -1,20 +1,20 @@
 #include "Content/Templates/Cars/CarTemplates.h"
 
+#include "Content/Art/ArtAssets.h"
+#include "Content/Art/ArtDressing.h"
 #include "Content/Art/CarBodies.h"
+#include "Content/Art/Paints.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/BoxCollider.h"
-#include "Content/Art/ArtAssets.h"
-#include "Content/Art/ArtDressing.h"
-#include "Content/Art/Paints.h"
 #include "Engine/Scene/MeshRenderer.h"
 
-#include <vector>
 #include "Source/DataControl/CarsResourcesContainer.h"
 #include "Source/GarageSystem/GarageCar.h"
 #include "Source/GarageSystem/GaragePaint.h"
 #include "Source/GarageSystem/GarageWheel.h"
 #include "Source/Vehicles/CarLights.h"
+#include <vector>
 
 #include <array>
 #include <memory>
@@ -150,11 +150,16 @@ void registerCarTemplates(engine::Runtime& runtime) {
 }
 
 void connectPaintColors(CarsResourcesContainer& cars) {
-    cars.paintColorSource = [](const std::string& templateName) -> std::optional<glm::vec4> {
+    cars.paintColorSource = [](const std::string& templateName) -> CarsResourcesContainer::PaintColorRef {
         if (!engine::Runtime::hasCurrent()) {
-            return std::nullopt;
+            return {};
         }
-        return GaragePaint::templateColor(engine::Runtime::current(), templateName);
+        const GaragePaint* paint = GaragePaint::templatePaint(engine::Runtime::current(), templateName);
+        if (!paint) {
+            return {};
+        }
+        // The prototype lives as long as its runtime: the colour is found again in the next one.
+        return {&paint->paintColor, paint->sceneObject().lifeToken()};
     };
 }
 

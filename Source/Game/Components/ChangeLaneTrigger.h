@@ -11,11 +11,16 @@ namespace velkora {
 class ChangeLaneTrigger : public CustomMono {
 public:
     static constexpr float kPerimeterRadius = 5.0f;
+    static constexpr size_t kNameRoom = 48;
 
     std::string _objectNameInRange;
     bool _isPerimeterClear = false;
     float counter = 0.0f;
     float timer = 1.0f; // seconds between two fresh looks
+
+    // Room for the names it will hold (a car's name and pool number), made when the car is
+    // built, so a contact in the race copies without allocating.
+    ChangeLaneTrigger() { _objectNameInRange.reserve(kNameRoom); }
 
     const std::string& ObjectNameInRange() const { return _objectNameInRange; }
     void setObjectNameInRange(const std::string& name) {

@@ -33,10 +33,14 @@ constexpr float kBarSpeed = 4.0f;
 constexpr float kBarShowSeconds = 1.5f;
 
 // Triangle wave with period 0.2 s: 0 -> 0.1 -> 0.
-float blinkWave(float t) { return engine::math::pingPong(t, 0.1f); }
+float blinkWave(float t) {
+    return engine::math::pingPong(t, 0.1f);
+}
 } // namespace
 
-void RaceMaster::singleton() { registerInstance(instance, this); }
+void RaceMaster::singleton() {
+    registerInstance(instance, this);
+}
 
 void RaceMaster::awake() {
     singleton();
@@ -174,10 +178,11 @@ void RaceMaster::updateInvulnerability(float dt) {
 void RaceMaster::updateNitro(float dt) {
     InputMaster* input = InputMaster::instance.get();
     UIButton* nitroButton = input ? input->nitroButton : nullptr;
-    NitroReference* nitroRef = nitroButton ? nitroButton->sceneObject().getComponentInChildren<NitroReference>(true)
-                                           : nullptr;
+    NitroReference* nitroRef =
+        nitroButton ? nitroButton->sceneObject().getComponentInChildren<NitroReference>(true) : nullptr;
     if (nitroButton) {
-        if (auto* button = nitroButton->getComponent<engine::Button>(); button && button->interactable() != nitroAvailable) {
+        if (auto* button = nitroButton->getComponent<engine::Button>();
+            button && button->interactable() != nitroAvailable) {
             button->setInteractable(nitroAvailable);
         }
     }
@@ -255,9 +260,9 @@ void RaceMaster::updateNitroEffects() {
     }
     if (thruster && thruster->activeSelf()) {
         thruster->setActive(false);
-        std::vector<engine::ParticleEmitter*> emitters;
-        thruster->getComponentsInChildren<engine::ParticleEmitter>(emitters, true);
-        for (auto* e : emitters) {
+        thrusterEmitters_.clear(); // kept between calls: stopping the nitro allocates nothing
+        thruster->getComponentsInChildren<engine::ParticleEmitter>(thrusterEmitters_, true);
+        for (auto* e : thrusterEmitters_) {
             e->stop();
         }
     }
@@ -328,16 +333,30 @@ void RaceMaster::InitHealthBar() {
     hptween = hitpoints;
 }
 
-int RaceMaster::DistanceScore() const { return _distanceTracker ? _distanceTracker->getDistanceScore() : 0; }
+int RaceMaster::DistanceScore() const {
+    return _distanceTracker ? _distanceTracker->getDistanceScore() : 0;
+}
 int RaceMaster::DistanceTraveled() const {
     return _distanceTracker ? _distanceTracker->getDistanceTravelled() : 0;
 }
-int RaceMaster::OvertakesScore() const { return _overtakesTracker ? _overtakesTracker->getOvertakesScore() : 0; }
-int RaceMaster::CloseOvertakes() const { return _overtakesTracker ? _overtakesTracker->getOvertakesCount() : 0; }
-int RaceMaster::HighSpeedScore() const { return _highSpeedTracker ? _highSpeedTracker->getHighSpeedScore() : 0; }
-int RaceMaster::OppositeDirScore() const { return _oppDirTracker ? _oppDirTracker->getOppDirScore() : 0; }
-float RaceMaster::OppositeDirTime() const { return _oppDirTracker ? _oppDirTracker->getOppDirTime() : 0.0f; }
-bool RaceMaster::IsOpposite() const { return _oppDirTracker && _oppDirTracker->IsOpposite(); }
+int RaceMaster::OvertakesScore() const {
+    return _overtakesTracker ? _overtakesTracker->getOvertakesScore() : 0;
+}
+int RaceMaster::CloseOvertakes() const {
+    return _overtakesTracker ? _overtakesTracker->getOvertakesCount() : 0;
+}
+int RaceMaster::HighSpeedScore() const {
+    return _highSpeedTracker ? _highSpeedTracker->getHighSpeedScore() : 0;
+}
+int RaceMaster::OppositeDirScore() const {
+    return _oppDirTracker ? _oppDirTracker->getOppDirScore() : 0;
+}
+float RaceMaster::OppositeDirTime() const {
+    return _oppDirTracker ? _oppDirTracker->getOppDirTime() : 0.0f;
+}
+bool RaceMaster::IsOpposite() const {
+    return _oppDirTracker && _oppDirTracker->IsOpposite();
+}
 
 int RaceMaster::TotalScore() const {
     return DistanceScore() + OvertakesScore() + HighSpeedScore() + OppositeDirScore() + bonusPoints;
@@ -357,6 +376,8 @@ std::string RaceMaster::formatKilometres(int metres) {
     return buf;
 }
 
-std::string RaceMaster::DistTraveledStr() const { return formatKilometres(DistanceTraveled()); }
+std::string RaceMaster::DistTraveledStr() const {
+    return formatKilometres(DistanceTraveled());
+}
 
 } // namespace velkora

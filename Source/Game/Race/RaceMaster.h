@@ -18,8 +18,9 @@
 #include <vector>
 
 namespace engine {
+class ParticleEmitter;
 class Slider;
-}
+} // namespace engine
 
 namespace velkora {
 
@@ -102,6 +103,7 @@ protected:
     void update() override;
 
 private:
+    std::vector<engine::ParticleEmitter*> thrusterEmitters_;
     void updateHitPointBar(float dt);
     void updateInvulnerability(float dt);
     void updateNitro(float dt);

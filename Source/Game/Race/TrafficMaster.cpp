@@ -117,6 +117,7 @@ void TrafficMaster::createPool() {
             continue;
         }
         trafficCar->setSpawnReference(spawnPoint);
+        trafficCar->prepareForPool();
         car->setActive(false);
         if (container) {
             car->transform().setParent(container, true);

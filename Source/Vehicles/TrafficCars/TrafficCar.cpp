@@ -111,12 +111,24 @@ void TrafficCar::setShown(engine::SceneObject* object, bool shown) {
 // ---- first start --------------------------------------------------------------------------
 
 void TrafficCar::start() {
-    createFlares();
+    if (!flaresCreated_) {
+        createFlares();
+    }
     initializeTrafficCar();
     determinedChangeLaneTime = engine::Random::range(GameData::changeLaneSecMin, GameData::changeLaneSecMax);
 }
 
+void TrafficCar::prepareForPool() {
+    if (!flaresCreated_) {
+        createFlares();
+    }
+    if (!getComponent<Knockback>()) {
+        sceneObject().addComponent<Knockback>();
+    }
+}
+
 void TrafficCar::createFlares() {
+    flaresCreated_ = true;
     engine::SceneObject* brakeLights = carBrakeLights.get();
     engine::SceneObject* leftLight = carLeftTurnLight.get();
     engine::SceneObject* rightLight = carRightTurnLight.get();

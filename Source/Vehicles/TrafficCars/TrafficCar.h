@@ -119,12 +119,17 @@ public:
     void collisionEnter(const engine::Collision& collision) override;
     void collisionStay(const engine::Collision& collision) override;
 
+    // Builds what the car's first start would (the light flares and the knockback), so a pooled
+    // car joins the race later without building anything mid-race. Safe to call more than once.
+    void prepareForPool();
+
 protected:
     void awake() override { initializeCustomMono(); }
     void start() override;
     void update() override;
 
 private:
+    bool flaresCreated_ = false;
     void createFlares();
     void initializeTrafficCar();
     void updateLaneDecision(float dt);

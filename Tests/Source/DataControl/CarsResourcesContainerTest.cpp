@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+
 #include <memory>
 
 using namespace velkora;
@@ -306,6 +309,7 @@ TEST_F(CarsResourcesContainerTest, AFailedWriteIsReportedAndClaimsNoSuccess) {
 
 TEST_F(CarsResourcesContainerTest, PaintColoursComeFromTheTemplatesOnlyWhenEveryPaintHasOne) {
     const glm::vec4 templateColour{0.9f, 0.8f, 0.7f, 1.0f};
+    const auto templateLife = std::make_shared<const int>(0);
     struct Case {
         const char* name;
         bool hook;
@@ -323,11 +327,11 @@ TEST_F(CarsResourcesContainerTest, PaintColoursComeFromTheTemplatesOnlyWhenEvery
         SCOPED_TRACE(k.name);
         auto cars = launch();
         if (k.hook) {
-            cars->paintColorSource = [&](const std::string& name) -> std::optional<glm::vec4> {
+            cars->paintColorSource = [&](const std::string& name) -> CarsResourcesContainer::PaintColorRef {
                 if (name == k.unknownTemplate) {
-                    return std::nullopt;
+                    return {};
                 }
-                return templateColour;
+                return {&templateColour, templateLife};
             };
         }
         if (k.clearFirstTemplate) {
@@ -341,6 +345,50 @@ TEST_F(CarsResourcesContainerTest, PaintColoursComeFromTheTemplatesOnlyWhenEvery
                 << i;
         }
     }
+}
+
+TEST_F(CarsResourcesContainerTest, PaintColoursFollowTheirTemplatesFromFrameToFrame) {
+    auto cars = launch();
+    struct Template {
+        glm::vec4 colour;
+        std::shared_ptr<const int> life = std::make_shared<const int>(0);
+    };
+    std::map<std::string, Template> templates;
+    for (const PaintDataSlot& slot : cars->paintDataSlots) {
+        templates[slot.paintObject.garagePaintTemplate].colour = {0.5f, 0.5f, 0.5f, 1.0f};
+    }
+    int lookups = 0;
+    cars->paintColorSource = [&](const std::string& name) -> CarsResourcesContainer::PaintColorRef {
+        ++lookups;
+        const auto it = templates.find(name);
+        if (it == templates.end()) {
+            return {};
+        }
+        return {&it->second.colour, it->second.life};
+    };
+    const std::string first = cars->paintDataSlots[0].paintObject.garagePaintTemplate;
+    cars->updateColorSlots();
+    const int lookupsOfOneRound = lookups;
+    templates[first].colour = {1.0f, 0.0f, 0.0f, 1.0f};
+    cars->updateColorSlots();
+    EXPECT_EQ(cars->paintDataSlots[0].paintObject.garagePaintColor, templates[first].colour)
+        << "a colour changed on the template shows in the next frame";
+    EXPECT_EQ(lookups, lookupsOfOneRound) << "found templates are not looked up by name again";
+
+    // The template's object is gone (another runtime builds it anew): looked up again.
+    templates[first] = Template{{0.0f, 1.0f, 0.0f, 1.0f}};
+    cars->updateColorSlots();
+    EXPECT_EQ(cars->paintDataSlots[0].paintObject.garagePaintColor, templates[first].colour);
+
+    // A slot naming another template follows that one; one naming none stops every copy.
+    templates["Other"].colour = {0.0f, 0.0f, 1.0f, 1.0f};
+    cars->paintDataSlots[0].paintObject.garagePaintTemplate = "Other";
+    cars->updateColorSlots();
+    EXPECT_EQ(cars->paintDataSlots[0].paintObject.garagePaintColor, templates["Other"].colour);
+    cars->paintDataSlots[0].paintObject.garagePaintTemplate = "Missing";
+    templates[cars->paintDataSlots[1].paintObject.garagePaintTemplate].colour = {0.1f, 0.1f, 0.1f, 1.0f};
+    cars->updateColorSlots();
+    EXPECT_EQ(cars->paintDataSlots[1].paintObject.garagePaintColor, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
 }
 
 TEST_F(CarsResourcesContainerTest, InitializationRegistersAndReportsEmptyLists) {

@@ -10,6 +10,8 @@
 #include "Source/Game/Components/OvertakeTrigger.h"
 #include "Source/Game/Components/SpawnZone.h"
 #include "Source/Utilities/ContainerMaster.h"
+#include "Source/Vehicles/Knockback.h"
+#include "Source/Vehicles/TrafficCars/TrafficCar.h"
 #include "Tests/Source/Traffic/TrafficFixture.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +97,40 @@ TEST(TrafficMasterTest, ThePoolIsCreatedInactiveOnTheFirstFrame) {
     }
     f.frames(10);
     EXPECT_EQ(f.master->trafficCarsPool.size(), 6u) << "created once";
+}
+
+TEST(TrafficMasterTest, PooledCarsAreBuiltBeforeTheyFirstDrive) {
+    SpawnFixture f;
+    f.race->brakeFlareTemplate = "PoolTestFlare";
+    f.race->signalFlareTemplate = "PoolTestFlare";
+    f.runtime.registerTemplate("PoolTestFlare",
+                               [](engine::Runtime& rt) { return rt.createObject("PoolTestFlare"); });
+    f.race->setIsGameOn(false);
+    f.frames(1);
+    const auto countFlares = [](engine::SceneObject& car) {
+        std::vector<engine::Transform*> stack{&car.transform()};
+        int flares = 0;
+        while (!stack.empty()) {
+            engine::Transform* t = stack.back();
+            stack.pop_back();
+            flares += t->sceneObject().name() == "PoolTestFlare";
+            stack.insert(stack.end(), t->children().begin(), t->children().end());
+        }
+        return flares;
+    };
+    engine::SceneObject* car = f.pool().at(0);
+    const int flares = countFlares(*car);
+    EXPECT_GT(flares, 0);
+    std::vector<Knockback*> knockbacks;
+    car->getComponents(knockbacks);
+    EXPECT_EQ(knockbacks.size(), 1u);
+
+    car->setActive(true);
+    f.frames(2); // its first start
+    EXPECT_EQ(countFlares(*car), flares) << "the first start builds nothing more";
+    knockbacks.clear();
+    car->getComponents(knockbacks);
+    EXPECT_EQ(knockbacks.size(), 1u);
 }
 
 TEST(TrafficMasterTest, NoSpawnPointsMeansNoTraffic) {
