@@ -13,6 +13,7 @@
 // prints the call stacks of the first 20 allocations in measured frames (addr2line -fCe).
 #include "Bench/Support/AllocationCounter.h"
 #include "Bench/Support/RaceSession.h"
+#include "Engine/Core/Runtime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,6 +109,10 @@ void reportRace(benchmark::State& state, const RaceSession& race, int64_t active
     state.counters["traffic_active"] =
         samples ? static_cast<double>(activeSum) / static_cast<double>(samples) : 0.0;
     state.counters["scene_objects"] = static_cast<double>(race.objectCount());
+    const engine::Runtime::PassSizes passes = race.passSizes();
+    state.counters["updating"] = static_cast<double>(passes.update);
+    state.counters["late_updating"] = static_cast<double>(passes.lateUpdate);
+    state.counters["fixed_updating"] = static_cast<double>(passes.fixedUpdate);
     state.counters["log_problems"] = race.warnings() + race.errors();
     if (!race.firstProblem().empty()) {
         state.SetLabel(race.firstProblem());

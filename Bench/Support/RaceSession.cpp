@@ -201,6 +201,10 @@ size_t RaceSession::objectCount() const {
     return runtime_ ? runtime_->objectCount() : 0;
 }
 
+engine::Runtime::PassSizes RaceSession::passSizes() const {
+    return runtime_ ? runtime_->passSizes() : engine::Runtime::PassSizes{};
+}
+
 bool RaceSession::raceRunning() const {
     const RaceMaster* race = RaceMaster::instance.get();
     return race && race->IsGameOn() && !race->isDead && !race->gameEndingSoon;

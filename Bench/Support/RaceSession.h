@@ -1,16 +1,13 @@
 #pragma once
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-namespace engine {
-class Runtime;
-}
 
 namespace velkora::bench {
 
@@ -56,6 +53,7 @@ public:
     int trafficPoolSize() const;
     bool raceRunning() const;
     size_t objectCount() const;
+    engine::Runtime::PassSizes passSizes() const;
     int warnings() const { return warnings_; }
     int errors() const { return errors_; }
     const std::string& firstProblem() const { return firstProblem_; }

@@ -630,6 +630,14 @@ void Runtime::mergePhaseLists() {
     phaseAdds_.clear();
 }
 
+Runtime::PassSizes Runtime::passSizes() const {
+    const auto members = [](const PhaseList& list) {
+        return static_cast<size_t>(std::count_if(list.items.begin(), list.items.end(),
+                                                 [](const Component* c) { return c != nullptr; }));
+    };
+    return {members(phases_[0]), members(phases_[1]), members(phases_[2])};
+}
+
 void Runtime::runStarts() {
     // Components queued by these starts wait for the next frame.
     const size_t count = startQueue_.size();

@@ -93,6 +93,11 @@ public:
         return nullptr;
     }
     size_t objectCount() const { return objects_.size(); }
+    // How many components each update pass calls (as of the last merge; for diagnostics).
+    struct PassSizes {
+        size_t fixedUpdate = 0, update = 0, lateUpdate = 0;
+    };
+    PassSizes passSizes() const;
 
     // ---- building ----
     // While a build scope is open, new components wait; when the outermost scope closes, every
