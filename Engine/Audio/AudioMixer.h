@@ -104,14 +104,24 @@ public:
     // moves every sounding voice on. Peaks above 0.8 are softly limited so the sum never leaves
     // [-1, 1]; quieter samples pass unchanged.
     void mix(float* out, std::size_t frames);
+    // Moves every sounding voice on by `frames` exactly as mix() would (same positions, same loop
+    // wraps, voices ending in the same call) without rendering, for outputs nobody listens to.
+    void advance(std::size_t frames);
+    // Frames mixed or advanced so far.
     std::uint64_t framesMixed() const { return framesMixed_; }
 
 private:
+    // Playback positions and steps in clip frames, fixed point with 32 fraction bits. Being exact
+    // integers, n output frames stepped one by one land exactly where a single jump of n lands, so
+    // advance() and mix() agree to the last bit however the time is cut up. The 64-bit range holds
+    // clips of up to 2^31 frames (13 hours at 44100 Hz).
+    using Position = std::uint64_t;
+
     struct Source {
         std::uint32_t generation = 0;
         bool alive = false;
         AudioClipPtr clip;
-        double position = 0.0; // in clip frames
+        Position position = 0;
         float volume = 1.0f;
         float pitch = 1.0f;
         bool loop = false;
@@ -124,7 +134,7 @@ private:
         std::uint32_t source = 0;
         // Kept after the voice ends and released when the slot is reused, so the mix never frees.
         AudioClipPtr clip;
-        double position = 0.0;
+        Position position = 0;
         float volumeScale = 1.0f;
         std::uint64_t serial = 0; // start order, for stealing the oldest
     };
@@ -133,11 +143,17 @@ private:
     const Source* find(SourceId id) const;
     void stopOneShots(std::uint32_t sourceIndex);
     bool audible(const Source& source) const;
+    // Moves every sounding voice on by `frames`; renders them into out unless out is null.
+    void run(float* out, std::size_t frames);
 
     Limits limits_;
     std::vector<Source> sources_;
     std::vector<std::uint32_t> freeSources_;
     std::vector<OneShot> oneShots_;
+    // One past the highest source slot ever handed out and one-shot slot ever used: slots are taken
+    // lowest first, so the mix scans only these instead of the whole pools.
+    std::size_t sourceSlotsUsed_ = 0;
+    std::size_t oneShotSlotsUsed_ = 0;
     std::size_t liveSources_ = 0;
     std::uint64_t nextSerial_ = 1;
     std::uint64_t framesMixed_ = 0;

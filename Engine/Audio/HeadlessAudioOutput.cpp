@@ -1,6 +1,5 @@
 #include "Engine/Audio/HeadlessAudioOutput.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -13,13 +12,10 @@ void HeadlessAudioOutput::advance(double seconds) {
     // The tolerance keeps 1/60 s from counting as 734.99999 frames.
     const double whole = std::floor(pendingFrames_ + 1e-6);
     pendingFrames_ -= whole;
-    auto frames = static_cast<std::uint64_t>(whole);
+    const auto frames = static_cast<std::uint64_t>(whole);
     framesPulled_ += frames;
-    while (frames > 0) {
-        const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(frames, kChunkFrames));
-        mixer_->mix(scratch_.data(), chunk);
-        frames -= chunk;
-    }
+    // Nobody hears this mix, so the voices are only moved on, exactly as rendering them would.
+    mixer_->advance(static_cast<std::size_t>(frames));
 }
 
 } // namespace engine

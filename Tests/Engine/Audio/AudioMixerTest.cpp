@@ -267,6 +267,239 @@ TEST_F(AudioMixerTest, LoudSumsAreLimitedIntoRange) {
     }
 }
 
+TEST_F(AudioMixerTest, LimiterFollowsItsCurveAcrossBlocks) {
+    // Loud and quiet samples of both signs scattered over several of the limiter's blocks, each
+    // channel on its own; near the end a single peak on the very last sample.
+    std::vector<float> samples(2 * 302);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const bool loud = i + 40 < samples.size() ? (i % 7 == 0 || i % 11 == 3) : i + 1 == samples.size();
+        const float magnitude = loud ? 0.85f + 0.005f * static_cast<float>(i % 130) : 0.3f;
+        samples[i] = (i / 2) % 2 ? -magnitude : magnitude;
+    }
+    playing(AudioClip::create("peaks", 2, samples));
+    const std::vector<float> out = render(samples.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float x = samples[i];
+        const float expected = std::fabs(x) <= 0.8f
+                                   ? x
+                                   : std::copysign(0.8f + 0.2f * std::tanh((std::fabs(x) - 0.8f) / 0.2f), x);
+        ASSERT_FLOAT_EQ(out[i], expected) << "sample " << i;
+    }
+}
+
+// Mixed output against the definition: frame k plays the clip at start + k * pitch (wrapped by
+// the clip length when looping), interpolated linearly towards the next frame (the first one
+// when looping, else the last one held). Pitches are exact binary fractions, so positions are
+// exact and the cases cover the whole-frame and interpolating paths, clips shorter than a step,
+// wraps and ends inside a block, and blocks cut at odd places.
+TEST(AudioMixerRenderTest, VoicesFollowPositionAndInterpolation) {
+    struct Case {
+        int channels;
+        float pitch;
+        bool loop;
+        std::size_t clipFrames;
+        double startFrame;
+    };
+    const Case cases[] = {
+        {1, 1.0f, true, 10, 0.0},    {2, 1.0f, true, 100, 0.0},  {1, 2.0f, false, 301, 0.0},
+        {1, 0.75f, true, 10, 0.0},   {2, 0.75f, false, 50, 0.0}, {1, 1.25f, true, 3, 0.0},
+        {2, 3.0f, true, 2, 0.0},     {1, 0.5f, false, 40, 7.5},  {1, 1.0f, true, 25, 0.5},
+        {2, 1.0f, false, 1000, 3.0}, {1, 4.0f, true, 1, 0.0},    {2, 0.125f, true, 4, 1.0},
+    };
+    const std::size_t pieces[] = {1, 17, 5, 300};
+    for (const Case& c : cases) {
+        std::vector<float> samples(c.clipFrames * static_cast<std::size_t>(c.channels));
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = -0.5f + static_cast<float>((i * 37) % 101) / 101.0f;
+        }
+        const AudioClipPtr clip = AudioClip::create("case", c.channels, samples);
+        AudioMixer mixer;
+        const SourceId id = mixer.createSource();
+        mixer.setClip(id, clip);
+        mixer.setLoop(id, c.loop);
+        mixer.setPitch(id, c.pitch);
+        mixer.setTime(id, c.startFrame / 44100.0);
+        mixer.play(id);
+        std::vector<float> out;
+        for (std::size_t piece : pieces) {
+            std::vector<float> part(2 * piece);
+            mixer.mix(part.data(), piece);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+
+        std::vector<float> expected(out.size(), 0.0f);
+        const auto length = static_cast<double>(c.clipFrames);
+        double position = c.startFrame;
+        bool ended = false;
+        for (std::size_t f = 0; f < out.size() / 2 && !ended; ++f) {
+            const auto i0 = static_cast<std::size_t>(position);
+            const std::size_t i1 = i0 + 1 < c.clipFrames ? i0 + 1 : (c.loop ? 0 : c.clipFrames - 1);
+            const auto t = static_cast<float>(position - static_cast<double>(i0));
+            for (int channel = 0; channel < 2; ++channel) {
+                const int from = c.channels == 2 ? channel : 0;
+                const float a = clip->sample(i0, from);
+                expected[2 * f + static_cast<std::size_t>(channel)] = a + (clip->sample(i1, from) - a) * t;
+            }
+            position += c.pitch;
+            if (position >= length) {
+                ended = !c.loop;
+                position = std::fmod(position, length);
+            }
+        }
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_NEAR(out[i], expected[i], 1e-6f)
+                << "channels " << c.channels << " pitch " << c.pitch << " loop " << c.loop << " clip "
+                << c.clipFrames << " sample " << i;
+        }
+        EXPECT_EQ(mixer.isPlaying(id), !ended);
+    }
+}
+
+TEST(AudioMixerRenderTest, VoicesInHighSlotsStillSound) {
+    AudioMixer mixer(AudioMixer::Limits{6, 4});
+    std::vector<SourceId> ids;
+    for (int i = 0; i < 6; ++i) {
+        ids.push_back(mixer.createSource());
+    }
+    for (int i = 0; i < 5; ++i) {
+        mixer.destroySource(ids[static_cast<std::size_t>(i)]);
+    }
+    const SourceId last = ids.back();
+    mixer.setClip(last, constantClip(0.25f, 100));
+    mixer.play(last);
+    // Three short one-shots take the low voices; the long one lands above them and outlives them.
+    for (int i = 0; i < 3; ++i) {
+        mixer.playOneShot(last, constantClip(0.125f, 10));
+    }
+    mixer.playOneShot(last, constantClip(0.0625f, 50));
+    std::vector<float> out(2 * 20);
+    mixer.mix(out.data(), 20);
+    EXPECT_EQ(out[0], 0.25f + 3 * 0.125f + 0.0625f);
+    EXPECT_EQ(out[2 * 15], 0.25f + 0.0625f);
+    EXPECT_EQ(mixer.oneShotCount(last), 1u);
+    EXPECT_DOUBLE_EQ(mixer.time(last), 20.0 / 44100.0);
+}
+
+// Mixers given the same calls, one rendering, one only advancing and one advancing in uneven
+// pieces, must agree on everything a caller can observe after every step (playing, paused,
+// position, one-shots sounding, frames mixed) and then render the same samples.
+TEST(AudioMixerAdvanceTest, AdvancingMatchesRenderingStepForStep) {
+    const AudioMixer::Limits limits{8, 3};
+    AudioMixer mixers[3] = {AudioMixer(limits), AudioMixer(limits), AudioMixer(limits)};
+    auto each = [&](const auto& call) {
+        for (AudioMixer& mixer : mixers) {
+            call(mixer);
+        }
+    };
+    auto ramp = [](int channels, std::size_t frames, int rate) {
+        std::vector<float> samples(frames * static_cast<std::size_t>(channels));
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = -0.25f + static_cast<float>(i % 89) / 178.0f;
+        }
+        return AudioClip::create("ramp", channels, std::move(samples), rate);
+    };
+    struct Voice {
+        AudioClipPtr clip;
+        float pitch;
+        float volume;
+        bool loop;
+    };
+    const Voice voices[] = {
+        {ramp(1, 100, 44100), 1.3222f, 1.0f, true}, // loop shorter than most blocks
+        {ramp(2, 5000, 44100), 1.0f, 0.5f, true},   // the music
+        {ramp(1, 3000, 44100), 0.87f, 1.0f, false}, // ends inside a block
+        {ramp(1, 20000, 48000), 0.5f, 1.0f, false}, // another clip rate
+        {ramp(2, 7, 22050), 4.0f, 1.0f, true},      // several wraps per block
+        {ramp(1, 1, 44100), 3.7f, 1.0f, true},      // a step longer than the clip
+        {ramp(1, 4000, 44100), 1.1f, 0.0f, true},   // silent, time still passes
+        {ramp(1, 4000, 44100), 0.0f, 1.0f, false},  // held
+    };
+    std::vector<SourceId> ids;
+    for (const Voice& voice : voices) {
+        SourceId id;
+        each([&](AudioMixer& mixer) {
+            id = mixer.createSource();
+            mixer.setClip(id, voice.clip);
+            mixer.setPitch(id, voice.pitch);
+            mixer.setVolume(id, voice.volume);
+            mixer.setLoop(id, voice.loop);
+            mixer.play(id);
+        });
+        ids.push_back(id);
+    }
+    const AudioClipPtr shot = ramp(1, 900, 44100);
+    const AudioClipPtr shortShot = ramp(2, 40, 32000);
+    const std::size_t blocks[] = {735, 1, 7, 1024, 64, 3, 512, 2000, 735};
+
+    std::vector<float> scratch(2 * 2000);
+    for (int step = 0; step < 240; ++step) {
+        each([&](AudioMixer& mixer) {
+            if (step % 9 == 2) {
+                mixer.playOneShot(ids[static_cast<std::size_t>(step % 3)], step % 2 ? shot : shortShot, 0.7f);
+            }
+            if (step % 37 == 5) {
+                mixer.play(ids[2]); // restarts or starts again once ended
+            }
+            if (step % 41 == 20) {
+                mixer.pause(ids[0]);
+            }
+            if (step % 41 == 30) {
+                mixer.play(ids[0]); // resumes
+            }
+            if (step == 60) {
+                mixer.setIgnoreListenerPause(ids[1], true);
+                mixer.setListenerPaused(true);
+            }
+            if (step == 75) {
+                mixer.setListenerPaused(false);
+            }
+            if (step % 23 == 11) {
+                mixer.setPitch(ids[0], 0.5f + 0.01f * static_cast<float>(step % 97));
+                mixer.setTime(ids[3], 0.001 * step);
+            }
+            if (step == 238) {
+                mixer.playOneShot(ids[0], shot);
+            }
+            if (step == 150) {
+                mixer.stop(ids[1]);
+                mixer.setLoop(ids[3], true);
+                mixer.play(ids[3]);
+            }
+        });
+        const std::size_t frames = blocks[static_cast<std::size_t>(step) % std::size(blocks)];
+        mixers[0].mix(scratch.data(), frames);
+        mixers[1].advance(frames);
+        mixers[2].advance(frames / 3);
+        mixers[2].advance(frames - frames / 3);
+
+        for (int m = 1; m < 3; ++m) {
+            const AudioMixer& other = mixers[m];
+            ASSERT_EQ(other.framesMixed(), mixers[0].framesMixed());
+            ASSERT_EQ(other.activeOneShots(), mixers[0].activeOneShots()) << "step " << step;
+            for (std::size_t v = 0; v < ids.size(); ++v) {
+                ASSERT_EQ(other.isPlaying(ids[v]), mixers[0].isPlaying(ids[v]))
+                    << "step " << step << " voice " << v;
+                ASSERT_EQ(other.isPaused(ids[v]), mixers[0].isPaused(ids[v]))
+                    << "step " << step << " voice " << v;
+                ASSERT_EQ(other.time(ids[v]), mixers[0].time(ids[v])) << "step " << step << " voice " << v;
+                ASSERT_EQ(other.oneShotCount(ids[v]), mixers[0].oneShotCount(ids[v]))
+                    << "step " << step << " voice " << v;
+            }
+        }
+    }
+    // The script has let sounds end, loop and be frozen; some must still be sounding for the
+    // comparison of what they render next to mean anything.
+    EXPECT_TRUE(mixers[0].isPlaying(ids[0]));
+    EXPECT_FALSE(mixers[0].isPlaying(ids[2]));
+    EXPECT_GT(mixers[0].activeOneShots(), 0u);
+    std::vector<std::vector<float>> next(3, std::vector<float>(2 * 1500));
+    for (int m = 0; m < 3; ++m) {
+        mixers[m].mix(next[static_cast<std::size_t>(m)].data(), 1500);
+    }
+    EXPECT_EQ(next[1], next[0]);
+    EXPECT_EQ(next[2], next[0]);
+}
+
 TEST(AudioClipTest, RejectsMalformedInput) {
     struct Case {
         int channels;

@@ -53,6 +53,28 @@ TEST(HeadlessAudioOutputTest, CarriesFractionsAndIgnoresBadTimes) {
     EXPECT_EQ(mixer.framesMixed(), 294u);
 }
 
+TEST(HeadlessAudioOutputTest, LeavesTheSamplesToWhoeverMixes) {
+    std::vector<float> samples(2000);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<float>(i % 500) / 1000.0f;
+    }
+    const AudioClipPtr clip = AudioClip::create("ramp", 1, samples);
+    AudioMixer mixer;
+    HeadlessAudioOutput output(mixer);
+    const SourceId id = mixer.createSource();
+    mixer.setClip(id, clip);
+    mixer.play(id);
+
+    output.update(1.0 / 60.0);
+    EXPECT_EQ(mixer.framesMixed(), 735u);
+    // A test reading the mix gets the clip's own samples from where the clock has got to.
+    std::vector<float> out(2 * 10);
+    mixer.mix(out.data(), 10);
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(out[2 * i], clip->sample(735 + i, 0));
+    }
+}
+
 TEST(OpenALAudioOutputTest, PlaysOnADeviceOrFallsBackToSilenceOnce) {
     AudioMixer mixer;
     LogCapture log;
