@@ -16,6 +16,7 @@
 #include "Source/UI/GameOverPanel.h"
 #include "Source/Vehicles/BasePlayerCar.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string_view>
 
@@ -152,8 +153,7 @@ void UiRaceMaster::refreshDashboard() {
     char buf[32];
     if (const auto speed = static_cast<unsigned>(car->carDashboard.actualRealSpeed); speed != shownSpeed_) {
         shownSpeed_ = speed;
-        std::snprintf(buf, sizeof buf, "%u", speed);
-        write(speedText, buf);
+        write(speedText, std::string_view(buf, std::to_chars(buf, buf + sizeof buf, speed).ptr));
     }
     if (const int metres = race->DistanceTraveled(); metres != shownDistance_) {
         shownDistance_ = metres;
@@ -161,8 +161,8 @@ void UiRaceMaster::refreshDashboard() {
     }
     if (const int score = race->TotalScore(); score != shownScore_) {
         shownScore_ = score;
-        std::snprintf(buf, sizeof buf, "%d", score);
-        if (write(totalScoreText, buf) && tweenTotalScore && !tweenTotalScore->isPlaying()) {
+        const std::string_view shown(buf, std::to_chars(buf, buf + sizeof buf, score).ptr);
+        if (write(totalScoreText, shown) && tweenTotalScore && !tweenTotalScore->isPlaying()) {
             tweenTotalScore->restart();
         }
     }

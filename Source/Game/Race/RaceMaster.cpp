@@ -23,6 +23,7 @@
 #include "Source/Vehicles/NitroReference.h"
 #include "Source/Vehicles/TrafficCars/TrafficCar.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -364,16 +365,12 @@ int RaceMaster::TotalScore() const {
 
 std::string RaceMaster::formatKilometres(int metres) {
     const double km = metres / 1000.0;
+    // Decimal places follow the value as shown: 9,999 m rounds to "10.00". (to_chars rounds
+    // exactly as printf does, without its parsing.)
+    const int decimals = km < 10.0 ? 2 : km < 100.0 ? 1 : 0;
     char buf[32];
-    // Decimal places follow the value as shown: 9,999 m rounds to "10.00".
-    if (km < 10.0) {
-        std::snprintf(buf, sizeof buf, "%.2f", km);
-    } else if (km < 100.0) {
-        std::snprintf(buf, sizeof buf, "%.1f", km);
-    } else {
-        std::snprintf(buf, sizeof buf, "%.0f", km);
-    }
-    return buf;
+    const auto result = std::to_chars(buf, buf + sizeof buf, km, std::chars_format::fixed, decimals);
+    return std::string(buf, result.ptr);
 }
 
 std::string RaceMaster::DistTraveledStr() const {

@@ -6,17 +6,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace velkora;
 using velkora::test::RaceFixture;
 
 namespace {
 
 TEST(RaceMasterTest, DistanceStrings) {
-    const std::pair<int, const char*> cases[] = {
-        {0, "0.00"}, {1234, "1.23"}, {9999, "10.00"}, {10000, "10.0"}, {99999, "100.0"}, {100000, "100"}};
+    const std::pair<int, const char*> cases[] = {{0, "0.00"},     {1234, "1.23"},   {9999, "10.00"},
+                                                 {10000, "10.0"}, {99999, "100.0"}, {100000, "100"}};
     for (auto [m, s] : cases) {
         EXPECT_EQ(RaceMaster::formatKilometres(m), s) << m;
     }
+    // Rounds the way printf does, at every metre of the three ranges (ties such as 1,005 m
+    // included: 1.005 is stored a little below, so it shows "1.00").
+    int mismatches = 0;
+    for (int m = 0; m < 120000; ++m) {
+        const double km = m / 1000.0;
+        char expected[32];
+        std::snprintf(expected, sizeof expected, km < 10.0 ? "%.2f" : km < 100.0 ? "%.1f" : "%.0f", km);
+        if (RaceMaster::formatKilometres(m) != expected && ++mismatches < 5) {
+            ADD_FAILURE() << m << " m shows " << RaceMaster::formatKilometres(m) << ", printf " << expected;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(RaceMasterTest, TakesTheCarsHitPointsWhenItAnnouncesItself) {
