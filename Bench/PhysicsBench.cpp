@@ -232,4 +232,62 @@ void BM_PhysicsSystemStep60Components(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsSystemStep60Components);
 
+// A road of scenery: 300 colliders that never move (road tiles' triggers, roadside boxes under
+// tile objects) and 10 kinematic cars driving among them, with a pass trigger and a sensor on
+// child objects. Each frame the cars move, the world is synced (as the autopilot does before
+// its queries) and stepped. Colliders whose transforms did not change cost a version check.
+void BM_PhysicsSystemSync300Static(benchmark::State& state) {
+    Runtime runtime;
+    PhysicsSystem& physics = runtime.system<PhysicsSystem>();
+    physics.setGravity(glm::vec3(0.0f));
+    for (int t = 0; t < 30; ++t) {
+        SceneObject* tile = runtime.createObject("tile");
+        tile->transform().setPosition({0, 0, 20.0f * static_cast<float>(t)});
+        for (int k = 0; k < 10; ++k) {
+            SceneObject* piece = runtime.createObject("piece", &tile->transform());
+            piece->transform().setLocalPosition({k % 2 ? 9.0f : -9.0f, 0, 2.0f * static_cast<float>(k)});
+            auto* box = piece->addComponent<BoxCollider>();
+            box->setSize({2, 3, 2});
+            box->setIsTrigger(k == 0);
+        }
+    }
+    std::vector<Transform*> cars;
+    for (int i = 0; i < 10; ++i) {
+        SceneObject* car = runtime.createObject("car");
+        car->transform().setPosition({kLanes[i % 4], 0, 30.0f * static_cast<float>(i)});
+        car->setLayer(kTrafficLayer);
+        auto* body = car->addComponent<Rigidbody>();
+        body->setIsKinematic(true);
+        body->setUseGravity(false);
+        car->addComponent<BoxCollider>()->setSize({1.8f, 1.4f, 4.2f});
+        for (const char* part : {"overtake", "sensor"}) {
+            SceneObject* child = runtime.createObject(part, &car->transform());
+            auto* box = child->addComponent<BoxCollider>();
+            box->setSize({4.8f, 1.4f, 6.2f});
+            box->setIsTrigger(true);
+        }
+        cars.push_back(&car->transform());
+    }
+    auto frame = [&] {
+        for (Transform* car : cars) {
+            glm::vec3 p = car->position();
+            p.z += 0.3f;
+            if (p.z > 600.0f) {
+                p.z -= 600.0f;
+            }
+            car->setPosition(p);
+        }
+        physics.syncTransforms();
+        physics.fixedStep(runtime, 0.02f);
+    };
+    for (int i = 0; i < 200; ++i) {
+        frame();
+    }
+    for (auto _ : state) {
+        frame();
+    }
+    state.counters["boxes"] = static_cast<double>(physics.world().colliderCount());
+}
+BENCHMARK(BM_PhysicsSystemSync300Static);
+
 } // namespace

@@ -13,27 +13,43 @@ void Transform::markDirty() {
         return; // children were marked when this one was
     }
     dirty_ = true;
+    ++worldVersion_;
     for (Transform* c : children_) {
         c->markDirty();
     }
 }
 
+void Transform::noteChange() {
+    ++revision_;
+    if (watched_) {
+        for (Transform* t = this; t; t = t->parent_) {
+            ++t->subtreeRevision_;
+        }
+    }
+}
+
 void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
+    localDirty_ = true;
     dirty_ = false;
     markDirty();
+    noteChange();
 }
 
 void Transform::setLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
+    localDirty_ = true;
     dirty_ = false;
     markDirty();
+    noteChange();
 }
 
 void Transform::setLocalScale(const glm::vec3& s) {
     localScale_ = s;
+    localDirty_ = true;
     dirty_ = false;
     markDirty();
+    noteChange();
 }
 
 glm::quat Transform::fromEuler(const glm::vec3& d) {
@@ -74,17 +90,26 @@ glm::vec3 Transform::toEuler(const glm::quat& qIn) {
 glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); }
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(fromEuler(degrees)); }
 
-const glm::mat4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        dirty_ = false;
+void Transform::recompute() const {
+    // A transform that only moved with its parent (a car's parts, say) keeps its local matrix.
+    if (localDirty_) {
+        local_ = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(glm::mat4(1.0f), localScale_);
+        localDirty_ = false;
     }
-    return world_;
+    const glm::mat4& local = local_;
+    if (parent_) {
+        parent_->refresh();
+        world_ = parent_->world_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        lossyScale_ = parent_->lossyScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    dirty_ = false;
 }
-
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 
 void Transform::setPosition(const glm::vec3& p) {
     if (parent_) {
@@ -94,20 +119,12 @@ void Transform::setPosition(const glm::vec3& p) {
     }
 }
 
-glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
-
 void Transform::setRotation(const glm::quat& q) {
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
 glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
 void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(fromEuler(degrees)); }
-
-glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-}
 
 glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
@@ -136,6 +153,7 @@ void Transform::rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
 
 void Transform::detachFromParent() {
     if (parent_) {
+        parent_->noteChange();
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         parent_ = nullptr;
@@ -156,7 +174,9 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (parent_) {
         parent_->children_.push_back(this);
+        parent_->noteChange();
     }
+    noteChange();
     dirty_ = false;
     markDirty();
     if (worldPositionStays) {
@@ -221,6 +241,7 @@ int Transform::siblingIndex() const {
 
 void Transform::setAsLastSibling() {
     if (parent_) {
+        parent_->noteChange();
         auto& s = parent_->children_;
         s.erase(std::remove(s.begin(), s.end(), this), s.end());
         s.push_back(this);

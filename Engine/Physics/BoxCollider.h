@@ -49,6 +49,8 @@ private:
     PhysicsSystem* system_ = nullptr;
     Rigidbody* attachedRigidbody_ = nullptr;
     int syncedLayer_ = 0;
+    // The transform's version when its pose last went to the world.
+    std::uint64_t syncedTransformVersion_ = 0;
 };
 
 } // namespace engine

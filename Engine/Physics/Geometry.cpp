@@ -18,10 +18,17 @@ constexpr float kFaceAxisBias = 1e-4f;
 
 Obb Obb::fromPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale,
                   const glm::vec3& localCenter, const glm::vec3& size) {
+    Obb box = shapeOf(rotation, scale, localCenter, size);
+    box.center = position + box.center;
+    return box;
+}
+
+Obb Obb::shapeOf(const glm::quat& rotation, const glm::vec3& scale, const glm::vec3& localCenter,
+                 const glm::vec3& size) {
     Obb box;
     const glm::quat q = glm::normalize(rotation);
     box.axes = glm::mat3_cast(q);
-    box.center = position + q * (localCenter * scale);
+    box.center = q * (localCenter * scale);
     box.halfExtents = glm::abs(size * scale) * 0.5f;
     return box;
 }
@@ -51,11 +58,16 @@ std::array<glm::vec3, 8> Obb::corners() const {
 }
 
 Aabb Obb::bounds() const {
+    const glm::vec3 extent = boundsExtent();
+    return {center - extent, center + extent};
+}
+
+glm::vec3 Obb::boundsExtent() const {
     glm::vec3 extent(0.0f);
     for (int i = 0; i < 3; ++i) {
         extent += glm::abs(axes[i]) * halfExtents[i];
     }
-    return {center - extent, center + extent};
+    return extent;
 }
 
 glm::vec3 Obb::support(const glm::vec3& direction) const {
@@ -124,7 +136,92 @@ bool sphereOverlapsObb(const glm::vec3& center, float radius, const Obb& box) {
     return glm::dot(delta, delta) <= radius * radius;
 }
 
+WorldAxes WorldAxes::of(const Obb& box) {
+    WorldAxes result;
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec3& column = box.axes[i];
+        const float half = box.halfExtents[i];
+        if (!std::isfinite(half) || std::signbit(half)) {
+            return {};
+        }
+        int found = -1;
+        for (int k = 0; k < 3; ++k) {
+            if (column[k] == 0.0f) {
+                continue;
+            }
+            if ((column[k] != 1.0f && column[k] != -1.0f) || found >= 0) {
+                return {};
+            }
+            found = k;
+        }
+        if (found < 0) {
+            return {};
+        }
+        result.axis[static_cast<size_t>(i)] = found;
+        result.extent[static_cast<size_t>(found)] = half;
+    }
+    const std::array<int, 3>& axis = result.axis;
+    result.aligned = axis[0] != axis[1] && axis[1] != axis[2] && axis[0] != axis[2];
+    return result;
+}
+
+namespace {
+
+// testObbObbEveryAxis for two boxes on world axes, with the same arithmetic and so the same
+// results. Projected on a world axis, |dot(box axis, world axis)| is exactly 1 for the box
+// axis on it and exactly +0 for the others, so a box's radius there, the sum of its half
+// extents times those, is exactly its half extent along that world axis (the half extents
+// being finite and not negative). The edge axes are left out: the cross product of two such
+// axes is zero (parallel axes, skipped there too) or a world axis, whose overlap is exactly
+// the one a face axis on it gave already, which neither separates the boxes (it did not
+// then) nor beats the best face axis by the bias an edge axis needs.
+ObbContact testAlignedBoxes(const Obb& a, const WorldAxes& axesA, const Obb& b, const WorldAxes& axesB,
+                            float tolerance) {
+    const glm::vec3 between = b.center - a.center;
+    ObbContact result;
+    result.overlapping = true;
+    result.depth = std::numeric_limits<float>::infinity();
+    auto testAxis = [&](const glm::vec3& axis, int along) {
+        const float distance = glm::dot(between, axis);
+        const auto k = static_cast<size_t>(along);
+        const float overlap = axesA.extent[k] + axesB.extent[k] - std::abs(distance);
+        const glm::vec3 normal = distance > 0.0f ? -axis : axis;
+        if (overlap < -tolerance) {
+            result.overlapping = false;
+            result.depth = overlap;
+            result.normal = normal;
+            return false;
+        }
+        if (overlap < result.depth) {
+            result.depth = overlap;
+            result.normal = normal;
+        }
+        return true;
+    };
+    for (int i = 0; i < 3; ++i) {
+        const auto k = static_cast<size_t>(i);
+        if (!testAxis(a.axes[i], axesA.axis[k]) || !testAxis(b.axes[i], axesB.axis[k])) {
+            return result;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
 ObbContact testObbObb(const Obb& a, const Obb& b, float tolerance) {
+    return testObbObb(a, WorldAxes::of(a), b, WorldAxes::of(b), tolerance);
+}
+
+ObbContact testObbObb(const Obb& a, const WorldAxes& axesA, const Obb& b, const WorldAxes& axesB,
+                      float tolerance) {
+    if (axesA.aligned && axesB.aligned) {
+        return testAlignedBoxes(a, axesA, b, axesB, tolerance);
+    }
+    return testObbObbEveryAxis(a, b, tolerance);
+}
+
+ObbContact testObbObbEveryAxis(const Obb& a, const Obb& b, float tolerance) {
     const glm::vec3 between = b.center - a.center;
     ObbContact result;
     result.overlapping = true;

@@ -32,6 +32,11 @@ struct Obb {
     // Negative sizes or scales count by their magnitude.
     static Obb fromPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale,
                         const glm::vec3& localCenter, const glm::vec3& size);
+    // The part of fromPose that does not depend on the position: the axes, the half extents
+    // and, as `center`, the offset from the object to the box's centre. fromPose is this box
+    // with the position added to its centre.
+    static Obb shapeOf(const glm::quat& rotation, const glm::vec3& scale, const glm::vec3& localCenter,
+                       const glm::vec3& size);
 
     // Coordinates of a world point along the box axes, relative to the centre.
     glm::vec3 toLocal(const glm::vec3& p) const { return glm::transpose(axes) * (p - center); }
@@ -40,6 +45,8 @@ struct Obb {
     glm::vec3 closestPoint(const glm::vec3& p) const;
     std::array<glm::vec3, 8> corners() const;
     Aabb bounds() const;
+    // Half the size of bounds(), which is {center - boundsExtent(), center + boundsExtent()}.
+    glm::vec3 boundsExtent() const;
     // The point of the box farthest along `direction`; axes nearly perpendicular to it
     // contribute their middle, so a face direction gives the face centre.
     glm::vec3 support(const glm::vec3& direction) const;
@@ -71,10 +78,29 @@ struct ObbContact {
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
 };
 
+// For a box whose axes all lie on world axes (unrotated, or turned by quarter turns: every
+// component of its axes exactly 0, 1 or -1) and whose half extents are finite and not
+// negative (as Obb::fromPose makes them), the world axis each of its axes lies on and its
+// half extent along each world axis.
+struct WorldAxes {
+    bool aligned = false;
+    std::array<int, 3> axis{0, 1, 2};
+    std::array<float, 3> extent{}; // by world axis
+
+    static WorldAxes of(const Obb& box);
+};
+
 // Separating axis test over the 15 axes (3 face axes of each box, 9 edge cross products).
 // The boxes count as overlapping when their projections overlap on every axis by at least
 // -tolerance. Face axes win ties against edge axes so resting contacts keep a face normal.
+// Two boxes on world axes take a shortcut with the same arithmetic, and so the same results,
+// as testObbObbEveryAxis.
 ObbContact testObbObb(const Obb& a, const Obb& b, float tolerance = 0.0f);
+// The same with WorldAxes::of both boxes known already.
+ObbContact testObbObb(const Obb& a, const WorldAxes& axesA, const Obb& b, const WorldAxes& axesB,
+                      float tolerance = 0.0f);
+// The test over all 15 axes for any pair of boxes, without the shortcut.
+ObbContact testObbObbEveryAxis(const Obb& a, const Obb& b, float tolerance = 0.0f);
 
 // A representative contact point of two boxes found in contact by testObbObb: a point of
 // their overlap (the mean of the ends of each box's edges clipped to the other box) or, for

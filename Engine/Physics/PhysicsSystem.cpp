@@ -43,6 +43,7 @@ void PhysicsSystem::registerCollider(BoxCollider& collider) {
     desc.userData = userDataOf(collider);
     collider.id_ = world_.addCollider(desc);
     collider.syncedLayer_ = desc.layer;
+    collider.syncedTransformVersion_ = collider.transform().worldVersion();
     colliders_.push_back(&collider);
     attachToBody(collider);
 }
@@ -77,6 +78,7 @@ void PhysicsSystem::registerBody(Rigidbody& body) {
     desc.position = body.transform().position();
     desc.rotation = body.transform().rotation();
     body.id_ = world_.addBody(desc);
+    body.poseSynced_ = false; // the next sync takes the pose and notes what it came from
     bodies_.push_back(&body);
     // Colliders enabled before their body join it now.
     for (BoxCollider* collider : colliders_) {
@@ -127,21 +129,47 @@ void PhysicsSystem::syncTransforms() {
 }
 
 void PhysicsSystem::syncToWorld() {
-    // Bodies first: a collider's place on its body is taken from both current poses.
+    // Only what changed since the last sync goes to the world: a body whose transform kept its
+    // version and that the world did not move (its revision is the one after the last update)
+    // still has the pose that handing it over again would give, and so do its colliders.
+    //
+    // Bodies first: a collider's place on its body is taken from both current poses. A body
+    // that takes a new pose hands new poses to all its colliders too (the ones on its object
+    // and below changed with it; the others, if the world moved them, go back where their
+    // transforms say), so the world need not move them with the body first.
     for (Rigidbody* body : bodies_) {
         const Transform& t = body->transform();
-        world_.setBodyPose(body->id_, t.position(), t.rotation());
+        const std::uint64_t version = t.worldVersion();
+        body->placedThisSync_ = !body->poseSynced_ || version != body->syncedTransformVersion_ ||
+                                world_.bodyPoseRevision(body->id_) != body->syncedPoseRevision_;
+        if (!body->placedThisSync_) {
+            continue;
+        }
+        world_.placeBody(body->id_, t.position(), t.rotation());
         // Kept as the world holds them (normalised), so an unmoved body writes nothing back.
         const BodyDesc& state = *world_.body(body->id_);
         body->syncedPosition_ = state.position;
         body->syncedRotation_ = state.rotation;
+        body->syncedTransformVersion_ = version;
+        body->poseSynced_ = true;
     }
     for (BoxCollider* collider : colliders_) {
-        world_.setColliderPose(collider->id_, poseOf(collider->transform()));
+        const Transform& t = collider->transform();
+        const std::uint64_t version = t.worldVersion();
+        const Rigidbody* body = collider->attachedRigidbody_;
+        if (version != collider->syncedTransformVersion_ || (body && body->placedThisSync_)) {
+            world_.setColliderPose(collider->id_, poseOf(t));
+            collider->syncedTransformVersion_ = version;
+        }
         const int layer = collider->sceneObject().layer();
         if (layer != collider->syncedLayer_) {
             collider->syncedLayer_ = layer; // an invalid layer warns once, not every step
             world_.setLayer(collider->id_, layer);
+        }
+    }
+    for (Rigidbody* body : bodies_) {
+        if (body->placedThisSync_) {
+            body->syncedPoseRevision_ = world_.bodyPoseRevision(body->id_);
         }
     }
 }
@@ -172,8 +200,7 @@ void PhysicsSystem::dispatchEvents() {
         ~Reset() { flag = false; }
     } reset{inDispatch_};
     while (!world_.events().empty()) {
-        dispatching_.assign(world_.events().begin(), world_.events().end());
-        world_.clearEvents();
+        world_.takeEvents(dispatching_);
         for (const PhysicsEvent& event : dispatching_) {
             deliver(event);
         }

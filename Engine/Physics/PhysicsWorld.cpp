@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -11,8 +12,13 @@ namespace engine {
 
 namespace {
 
-// Colliders with a bounding radius above this are kept out of the query order.
-constexpr float kLargeProxyRadius = 12.0f;
+// Bounding radii that end a query size class: car-sized, up to road-wide, beyond.
+constexpr float kCarSizedRadius = 3.0f;
+constexpr float kLargeRadius = 12.0f;
+// More colliders than this joining a query list at once are sorted in from scratch.
+constexpr size_t kFewAppended = 8;
+// A query list moves to another axis only when its centres spread this much wider on it.
+constexpr float kAxisSwitchRatio = 2.0f;
 
 constexpr std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
     return (std::uint64_t{a} << 32) | b;
@@ -27,6 +33,12 @@ bool isPositiveFinite(float v) {
 }
 bool isNonNegativeFinite(float v) {
     return v >= 0.0f && std::isfinite(v);
+}
+
+// Equal to the last bit (unlike ==, which takes -0 for 0), so a cached result derived from
+// the one is exactly what the other would give.
+template <class T> bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 glm::quat normalizedOrIdentity(const glm::quat& q, const char* operation) {
@@ -172,6 +184,7 @@ bool PhysicsWorld::removeBody(BodyId id) {
         colliders_[c].desc.body = {};
     }
     slot->colliders.clear();
+    ++slot->poseRevision;
     slot->alive = false;
     freeBodies_.push_back(id.index);
     --bodyCount_;
@@ -187,6 +200,22 @@ bool PhysicsWorld::setBodyPose(BodyId id, const glm::vec3& position, const glm::
     slot->state.rotation = normalizedOrIdentity(rotation, "setBodyPose");
     followBody(*slot);
     return true;
+}
+
+bool PhysicsWorld::placeBody(BodyId id, const glm::vec3& position, const glm::quat& rotation) {
+    BodySlot* slot = liveBody(id, "placeBody");
+    if (!slot) {
+        return false;
+    }
+    slot->state.position = position;
+    slot->state.rotation = normalizedOrIdentity(rotation, "placeBody");
+    ++slot->poseRevision;
+    return true;
+}
+
+std::uint32_t PhysicsWorld::bodyPoseRevision(BodyId id) const {
+    const BodySlot* slot = liveBody(id);
+    return slot ? slot->poseRevision : 0;
 }
 
 bool PhysicsWorld::setMass(BodyId id, float mass) {
@@ -319,13 +348,15 @@ ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc) {
     slot.desc.pose.rotation = normalizedOrIdentity(desc.pose.rotation, "addCollider");
     slot.desc.body = {};
     slot.body = kNoBody;
+    slot.shapeValid = false;
+    slot.rotationInValid = false;
     if (!LayerMatrix::isValidLayer(desc.layer)) {
         Log::warning("PhysicsWorld::addCollider: layer " + std::to_string(desc.layer) +
                      " is outside 0..31; using layer 0");
         slot.desc.layer = 0;
     }
     ++colliderCount_;
-    refreshBox(slot);
+    refreshBox(slot); // also queues it for the broad phase
     if (!desc.body.isNull() && liveBody(desc.body, "addCollider")) {
         attach(index, static_cast<std::int32_t>(desc.body.index));
     }
@@ -362,8 +393,12 @@ bool PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
     if (!slot) {
         return false;
     }
-    slot->desc.pose = pose;
-    slot->desc.pose.rotation = normalizedOrIdentity(pose.rotation, "setColliderPose");
+    if (!slot->rotationInValid || !sameBits(slot->rotationIn, pose.rotation)) {
+        slot->rotationIn = pose.rotation;
+        slot->rotationNormalized = normalizedOrIdentity(pose.rotation, "setColliderPose");
+        slot->rotationInValid = true;
+    }
+    slot->desc.pose = {pose.position, slot->rotationNormalized, pose.scale};
     if (slot->body != kNoBody) {
         const BodyDesc& b = bodies_[static_cast<size_t>(slot->body)].state;
         const glm::quat inverse = glm::conjugate(b.rotation);
@@ -380,6 +415,7 @@ bool PhysicsWorld::setCenter(ColliderId id, const glm::vec3& center) {
         return false;
     }
     slot->desc.center = center;
+    slot->shapeValid = false;
     refreshBox(*slot);
     return true;
 }
@@ -390,6 +426,7 @@ bool PhysicsWorld::setSize(ColliderId id, const glm::vec3& size) {
         return false;
     }
     slot->desc.size = size;
+    slot->shapeValid = false;
     refreshBox(*slot);
     return true;
 }
@@ -410,6 +447,7 @@ bool PhysicsWorld::setEnabled(ColliderId id, bool enabled) {
         return false;
     }
     slot->desc.enabled = enabled;
+    markBroadPhaseStale(id.index);
     syncQueryProxy(*slot);
     return true;
 }
@@ -456,19 +494,49 @@ bool PhysicsWorld::setBody(ColliderId id, BodyId body) {
 }
 
 void PhysicsWorld::refreshBox(ColliderSlot& c) {
-    c.box = Obb::fromPose(c.desc.pose.position, c.desc.pose.rotation, c.desc.pose.scale, c.desc.center,
-                          c.desc.size);
-    c.bounds = c.box.bounds();
+    // As Obb::fromPose(pose..., center, size) and its bounds(), reusing the shape when only
+    // the position changed.
+    const Pose& pose = c.desc.pose;
+    if (!c.shapeValid || !sameBits(c.shapeRotation, pose.rotation) || !sameBits(c.shapeScale, pose.scale)) {
+        const Obb shape = Obb::shapeOf(pose.rotation, pose.scale, c.desc.center, c.desc.size);
+        c.box.axes = shape.axes;
+        c.box.halfExtents = shape.halfExtents;
+        c.shapeOffset = shape.center;
+        c.boundsExtent = c.box.boundsExtent();
+        c.boundingRadius = glm::length(c.box.halfExtents);
+        c.boxAxes = WorldAxes::of(c.box);
+        c.shapeRotation = pose.rotation;
+        c.shapeScale = pose.scale;
+        c.shapeValid = true;
+    }
+    c.box.center = pose.position + c.shapeOffset;
+    c.bounds = {c.box.center - c.boundsExtent, c.box.center + c.boundsExtent};
+    markBroadPhaseStale(static_cast<std::uint32_t>(&c - colliders_.data()));
     syncQueryProxy(c);
+}
+
+void PhysicsWorld::markBroadPhaseStale(std::uint32_t colliderIndex) {
+    ColliderSlot& c = colliders_[colliderIndex];
+    if (!c.broadPhaseStale) {
+        c.broadPhaseStale = true;
+        broadPhaseStale_.push_back(colliderIndex);
+    }
 }
 
 void PhysicsWorld::syncQueryProxy(const ColliderSlot& c) {
     QueryProxy& q = queryProxies_[static_cast<size_t>(&c - colliders_.data())];
+    const float radius = c.boundingRadius;
+    const std::uint32_t layerBit = c.alive && c.desc.enabled ? LayerMatrix::maskOf(c.desc.layer) : 0;
+    if (q.center != c.box.center || q.radius != radius || q.layerBit != layerBit) {
+        queryPosesChanged_ = true; // the lists' copies are stale
+    }
     q.center = c.box.center;
-    q.radius = glm::length(c.box.halfExtents);
-    q.layerBit = c.alive && c.desc.enabled ? LayerMatrix::maskOf(c.desc.layer) : 0;
+    q.radius = radius;
+    q.layerBit = layerBit;
     q.isTrigger = c.desc.isTrigger;
-    queryOrderDirty_ = true;
+    if (queryListOf(q) != q.list) {
+        queryMembersChanged_ = true;
+    }
 }
 
 void PhysicsWorld::attach(std::uint32_t colliderIndex, std::int32_t bodyIndex) {
@@ -480,6 +548,7 @@ void PhysicsWorld::attach(std::uint32_t colliderIndex, std::int32_t bodyIndex) {
     c.bodyLocalPosition = inverse * (c.desc.pose.position - b.state.position);
     c.bodyLocalRotation = inverse * c.desc.pose.rotation;
     b.colliders.push_back(colliderIndex);
+    ++b.poseRevision;
 }
 
 void PhysicsWorld::detach(std::uint32_t colliderIndex) {
@@ -487,13 +556,15 @@ void PhysicsWorld::detach(std::uint32_t colliderIndex) {
     if (c.body == kNoBody) {
         return;
     }
-    auto& list = bodies_[static_cast<size_t>(c.body)].colliders;
-    list.erase(std::remove(list.begin(), list.end(), colliderIndex), list.end());
+    BodySlot& b = bodies_[static_cast<size_t>(c.body)];
+    b.colliders.erase(std::remove(b.colliders.begin(), b.colliders.end(), colliderIndex), b.colliders.end());
+    ++b.poseRevision;
     c.body = kNoBody;
     c.desc.body = {};
 }
 
-void PhysicsWorld::followBody(const BodySlot& body) {
+void PhysicsWorld::followBody(BodySlot& body) {
+    ++body.poseRevision;
     for (std::uint32_t index : body.colliders) {
         ColliderSlot& c = colliders_[index];
         c.desc.pose.position = body.state.position + body.state.rotation * c.bodyLocalPosition;
@@ -504,6 +575,7 @@ void PhysicsWorld::followBody(const BodySlot& body) {
 
 void PhysicsWorld::moveBody(BodySlot& body, const glm::vec3& delta) {
     body.state.position += delta;
+    ++body.poseRevision;
     for (std::uint32_t index : body.colliders) {
         ColliderSlot& c = colliders_[index];
         c.desc.pose.position += delta;
@@ -511,8 +583,9 @@ void PhysicsWorld::moveBody(BodySlot& body, const glm::vec3& delta) {
         c.bounds.min += delta;
         c.bounds.max += delta;
         queryProxies_[index].center = c.box.center;
+        markBroadPhaseStale(index);
     }
-    queryOrderDirty_ = true;
+    queryPosesChanged_ = true;
 }
 
 // --- step --------------------------------------------------------------------------------
@@ -522,10 +595,46 @@ void PhysicsWorld::step() {
     syncBroadPhase();
     current_.clear();
     broadPhase_.findPairs([this](std::uint32_t i, std::uint32_t j) { evaluatePair(i, j); });
-    std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    sortCurrentPairs();
     resolvePenetrations();
     emitEvents();
     std::swap(previous_, current_);
+}
+
+void PhysicsWorld::sortCurrentPairs() {
+    // By key, that is by the lower collider index a, then by b (the keys are distinct). A
+    // counting sort on a, then an insertion sort by b that moves pairs only within their run
+    // of equal a (a collider is in few pairs), and the pairs gathered in that order.
+    const size_t n = current_.size();
+    if (n < 2) {
+        return;
+    }
+    pairRunEnd_.assign(colliders_.size() + 1, 0);
+    for (const Pair& p : current_) {
+        ++pairRunEnd_[p.a + 1];
+    }
+    for (size_t a = 1; a < pairRunEnd_.size(); ++a) {
+        pairRunEnd_[a] += pairRunEnd_[a - 1];
+    }
+    pairOrder_.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        pairOrder_[pairRunEnd_[current_[i].a]++] = i;
+    }
+    for (size_t i = 1; i < n; ++i) {
+        const std::uint32_t moving = pairOrder_[i];
+        const std::uint64_t key = current_[moving].key;
+        size_t j = i;
+        while (j > 0 && current_[pairOrder_[j - 1]].key > key) {
+            pairOrder_[j] = pairOrder_[j - 1];
+            --j;
+        }
+        pairOrder_[j] = moving;
+    }
+    sortedPairs_.clear();
+    for (const std::uint32_t i : pairOrder_) {
+        sortedPairs_.push_back(current_[i]);
+    }
+    std::swap(current_, sortedPairs_);
 }
 
 void PhysicsWorld::integrate(float dt) {
@@ -563,15 +672,18 @@ void PhysicsWorld::integrate(float dt) {
 }
 
 void PhysicsWorld::syncBroadPhase() {
+    // Only colliders whose bounds or enabled state changed: the others' boxes are current.
     const float margin = settings_.contactOffset;
-    for (std::uint32_t i = 0; i < colliders_.size(); ++i) {
-        const ColliderSlot& c = colliders_[i];
+    for (std::uint32_t i : broadPhaseStale_) {
+        ColliderSlot& c = colliders_[i];
+        c.broadPhaseStale = false;
         if (c.alive && c.desc.enabled) {
             broadPhase_.set(i, c.bounds.inflated(margin));
         } else if (broadPhase_.contains(i)) {
             broadPhase_.erase(i);
         }
     }
+    broadPhaseStale_.clear();
 }
 
 glm::vec3 PhysicsWorld::bodyVelocity(std::int32_t bodyIndex) const {
@@ -593,7 +705,8 @@ void PhysicsWorld::evaluatePair(std::uint32_t i, std::uint32_t j) {
         return;
     }
     const bool trigger = ca.desc.isTrigger || cb.desc.isTrigger;
-    const ObbContact contact = testObbObb(ca.box, cb.box, trigger ? 0.0f : settings_.contactOffset);
+    const ObbContact contact =
+        testObbObb(ca.box, ca.boxAxes, cb.box, cb.boxAxes, trigger ? 0.0f : settings_.contactOffset);
     if (!contact.overlapping) {
         return;
     }
@@ -647,7 +760,7 @@ void PhysicsWorld::resolvePenetrations() {
             continue;
         }
         // Earlier pushes of this step may have moved either box.
-        const ObbContact contact = testObbObb(ca.box, cb.box, 0.0f);
+        const ObbContact contact = testObbObb(ca.box, ca.boxAxes, cb.box, cb.boxAxes, 0.0f);
         if (!contact.overlapping || contact.depth <= 0.0f) {
             continue;
         }
@@ -725,55 +838,124 @@ bool PhysicsWorld::passesQueryFilter(const QueryProxy& q, std::uint32_t layerMas
     return (layerMask & q.layerBit) != 0 && (!q.isTrigger || triggers == QueryTriggers::Collide);
 }
 
-void PhysicsWorld::refreshQueryOrder() const {
-    if (!queryOrderDirty_) {
-        return;
+std::uint8_t PhysicsWorld::queryListOf(const QueryProxy& q) {
+    if (q.layerBit == 0) {
+        return kNoQueryList;
     }
-    queryOrderDirty_ = false;
-    glm::vec3 lo(std::numeric_limits<float>::infinity());
-    glm::vec3 hi(-std::numeric_limits<float>::infinity());
-    for (const QueryProxy& q : queryProxies_) {
-        if (q.layerBit != 0) {
-            lo = glm::min(lo, q.center);
-            hi = glm::max(hi, q.center);
-        }
-    }
-    const glm::vec3 spread = hi - lo;
-    queryAxis_ = spread.x > spread.z ? (spread.x > spread.y ? 0 : 1) : (spread.z >= spread.y ? 2 : 1);
-    queryOrder_.clear();
-    largeProxies_.clear();
-    queryReach_ = 0.0f;
-    for (std::uint32_t i = 0; i < queryProxies_.size(); ++i) {
-        const QueryProxy& q = queryProxies_[i];
-        if (q.layerBit == 0) {
-            continue;
-        }
-        if (q.radius > kLargeProxyRadius) {
-            largeProxies_.push_back(i);
-        } else {
-            queryOrder_.push_back({q.center[queryAxis_], i});
-            queryReach_ = std::max(queryReach_, q.radius);
-        }
-    }
-    std::sort(queryOrder_.begin(), queryOrder_.end(), [](const OrderedProxy& a, const OrderedProxy& b) {
-        return a.key < b.key || (a.key == b.key && a.index < b.index);
-    });
+    const size_t size = q.radius <= kCarSizedRadius ? 0 : q.radius <= kLargeRadius ? 1 : 2;
+    return static_cast<std::uint8_t>((q.isTrigger ? kSizeClasses : 0) + size);
 }
 
-template <class F> void PhysicsWorld::forEachQueryCandidate(float lo, float hi, F&& visit) const {
-    refreshQueryOrder();
-    for (std::uint32_t index : largeProxies_) {
-        if (!visit(index)) {
-            return;
-        }
+void PhysicsWorld::refreshQueryLists() const {
+    if (!queryMembersChanged_ && !queryPosesChanged_) {
+        return;
     }
-    const float from = lo - queryReach_;
-    const float to = hi + queryReach_;
-    auto it = std::lower_bound(queryOrder_.begin(), queryOrder_.end(), from,
-                               [](const OrderedProxy& p, float key) { return p.key < key; });
-    for (; it != queryOrder_.end() && it->key <= to; ++it) {
-        if (!visit(it->index)) {
-            return;
+    std::array<size_t, 2 * kSizeClasses> appended{};
+    if (queryMembersChanged_) {
+        appended = rebuildQueryMembers();
+    }
+    for (size_t l = 0; l < queryLists_.size(); ++l) {
+        resortQueryList(queryLists_[l], appended[l]);
+    }
+    queryMembersChanged_ = false;
+    queryPosesChanged_ = false;
+}
+
+std::array<size_t, 2 * PhysicsWorld::kSizeClasses> PhysicsWorld::rebuildQueryMembers() const {
+    // Drop the colliders that left a list (removed, disabled, switched kind or size class),
+    // keeping the others in their order, then append those that have no list yet.
+    for (size_t l = 0; l < queryLists_.size(); ++l) {
+        std::erase_if(queryLists_[l].entries, [&](const OrderedProxy& p) {
+            QueryProxy& q = queryProxies_[p.index];
+            if (queryListOf(q) == l) {
+                return false;
+            }
+            q.list = kNoQueryList;
+            return true;
+        });
+    }
+    std::array<size_t, 2 * kSizeClasses> appended{};
+    for (std::uint32_t i = 0; i < queryProxies_.size(); ++i) {
+        QueryProxy& q = queryProxies_[i];
+        const std::uint8_t list = queryListOf(q);
+        if (list == kNoQueryList || q.list != kNoQueryList) {
+            continue;
+        }
+        q.list = list;
+        queryLists_[list].entries.push_back({0.0f, i, q});
+        ++appended[list];
+    }
+    return appended;
+}
+
+void PhysicsWorld::resortQueryList(QueryList& list, size_t appended) const {
+    std::vector<OrderedProxy>& entries = list.entries;
+    glm::vec3 lo(std::numeric_limits<float>::infinity());
+    glm::vec3 hi(-std::numeric_limits<float>::infinity());
+    float reach = 0.0f;
+    for (OrderedProxy& p : entries) {
+        p.proxy = queryProxies_[p.index];
+        lo = glm::min(lo, p.proxy.center);
+        hi = glm::max(hi, p.proxy.center);
+        reach = std::max(reach, p.proxy.radius);
+    }
+    list.reach = reach;
+    if (entries.empty()) {
+        return;
+    }
+    // The axis changes only for a clearly wider one: a new axis means sorting from scratch.
+    const glm::vec3 spread = hi - lo;
+    const int widest = spread.x > spread.z ? (spread.x > spread.y ? 0 : 1) : (spread.z >= spread.y ? 2 : 1);
+    bool fromScratch = appended > kFewAppended;
+    if (list.axis < 0 || (widest != list.axis && spread[widest] > kAxisSwitchRatio * spread[list.axis])) {
+        list.axis = widest;
+        fromScratch = true;
+    }
+    for (OrderedProxy& p : entries) {
+        p.key = p.proxy.center[list.axis];
+    }
+    auto before = [](const OrderedProxy& a, const OrderedProxy& b) {
+        return a.key < b.key || (a.key == b.key && a.index < b.index);
+    };
+    if (fromScratch) {
+        std::sort(entries.begin(), entries.end(), before);
+        return;
+    }
+    // Insertion sort: moves between two queries reorder only a few neighbours.
+    for (size_t i = 1; i < entries.size(); ++i) {
+        if (!before(entries[i], entries[i - 1])) {
+            continue;
+        }
+        const OrderedProxy moving = entries[i];
+        size_t j = i;
+        while (j > 0 && before(moving, entries[j - 1])) {
+            entries[j] = entries[j - 1];
+            --j;
+        }
+        entries[j] = moving;
+    }
+}
+
+template <class Span, class F>
+void PhysicsWorld::forEachQueryCandidate(QueryTriggers triggers, Span&& span, F&& visit) const {
+    refreshQueryLists();
+    const size_t lists = triggers == QueryTriggers::Collide ? queryLists_.size() : kSizeClasses;
+    for (size_t l = 0; l < lists; ++l) {
+        const QueryList& list = queryLists_[l];
+        if (list.entries.empty()) {
+            continue;
+        }
+        float lo = 0.0f;
+        float hi = 0.0f;
+        span(list.axis, lo, hi);
+        const float from = lo - list.reach;
+        const float to = hi + list.reach;
+        auto it = std::lower_bound(list.entries.begin(), list.entries.end(), from,
+                                   [](const OrderedProxy& p, float key) { return p.key < key; });
+        for (; it != list.entries.end() && it->key <= to; ++it) {
+            if (!visit(it->index, it->proxy)) {
+                return;
+            }
         }
     }
 }
@@ -790,24 +972,25 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
         return std::nullopt;
     }
     const glm::vec3 dir = direction / length;
-    refreshQueryOrder();
-    const int axis = queryAxis_;
-    float lo = origin[axis];
-    float hi = origin[axis];
-    if (std::isfinite(maxDistance)) {
-        const float end = origin[axis] + dir[axis] * maxDistance;
-        lo = std::min(lo, end);
-        hi = std::max(hi, end);
-    } else if (dir[axis] > 0.0f) {
-        hi = std::numeric_limits<float>::infinity();
-    } else if (dir[axis] < 0.0f) {
-        lo = -std::numeric_limits<float>::infinity();
-    }
+    auto span = [&](int axis, float& lo, float& hi) {
+        lo = origin[axis];
+        hi = origin[axis];
+        if (std::isfinite(maxDistance)) {
+            const float end = origin[axis] + dir[axis] * maxDistance;
+            lo = std::min(lo, end);
+            hi = std::max(hi, end);
+        } else if (dir[axis] > 0.0f) {
+            hi = std::numeric_limits<float>::infinity();
+        } else if (dir[axis] < 0.0f) {
+            lo = -std::numeric_limits<float>::infinity();
+        }
+    };
 
-    std::optional<RaycastHit> best;
+    constexpr std::uint32_t kNone = ~std::uint32_t{0};
+    std::uint32_t bestIndex = kNone;
+    RayObbHit bestHit;
     float bestDistance = maxDistance;
-    forEachQueryCandidate(lo, hi, [&](std::uint32_t i) {
-        const QueryProxy& q = queryProxies_[i];
+    forEachQueryCandidate(triggers, span, [&](std::uint32_t i, const QueryProxy& q) {
         if (!passesQueryFilter(q, layerMask, triggers)) {
             return true;
         }
@@ -818,16 +1001,21 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
         if (glm::dot(off, off) > q.radius * q.radius) {
             return true;
         }
-        const ColliderSlot& c = colliders_[i];
-        const auto hit = intersectRayObb(origin, dir, bestDistance, c.box);
+        const auto hit = intersectRayObb(origin, dir, bestDistance, colliders_[i].box);
         // Equal distances go to the lower index, so the answer does not depend on the order.
-        if (hit && (!best || hit->distance < bestDistance || i < best->collider.index)) {
-            best = RaycastHit{{i, c.generation}, c.desc.userData, hit->distance, hit->point, hit->normal};
+        if (hit && (bestIndex == kNone || hit->distance < bestDistance || i < bestIndex)) {
+            bestIndex = i;
+            bestHit = *hit;
             bestDistance = hit->distance;
         }
         return true;
     });
-    return best;
+    if (bestIndex == kNone) {
+        return std::nullopt;
+    }
+    const ColliderSlot& c = colliders_[bestIndex];
+    return RaycastHit{
+        {bestIndex, c.generation}, c.desc.userData, bestHit.distance, bestHit.point, bestHit.normal};
 }
 
 size_t PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
@@ -836,9 +1024,11 @@ size_t PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::u
     if (!(radius >= 0.0f)) {
         return found;
     }
-    refreshQueryOrder();
-    forEachQueryCandidate(center[queryAxis_] - radius, center[queryAxis_] + radius, [&](std::uint32_t i) {
-        const QueryProxy& q = queryProxies_[i];
+    auto span = [&](int axis, float& lo, float& hi) {
+        lo = center[axis] - radius;
+        hi = center[axis] + radius;
+    };
+    forEachQueryCandidate(triggers, span, [&](std::uint32_t i, const QueryProxy& q) {
         if (passesQueryFilter(q, layerMask, triggers) &&
             glm::length(q.center - center) <= radius + q.radius &&
             sphereOverlapsObb(center, radius, colliders_[i].box)) {
@@ -858,9 +1048,11 @@ bool PhysicsWorld::checkSphere(const glm::vec3& center, float radius, std::uint3
     if (!(radius >= 0.0f)) {
         return any;
     }
-    refreshQueryOrder();
-    forEachQueryCandidate(center[queryAxis_] - radius, center[queryAxis_] + radius, [&](std::uint32_t i) {
-        const QueryProxy& q = queryProxies_[i];
+    auto span = [&](int axis, float& lo, float& hi) {
+        lo = center[axis] - radius;
+        hi = center[axis] + radius;
+    };
+    forEachQueryCandidate(triggers, span, [&](std::uint32_t i, const QueryProxy& q) {
         any = passesQueryFilter(q, layerMask, triggers) &&
               glm::length(q.center - center) <= radius + q.radius &&
               sphereOverlapsObb(center, radius, colliders_[i].box);

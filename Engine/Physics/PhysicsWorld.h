@@ -5,6 +5,7 @@
 #include "Engine/Physics/PhysicsTypes.h"
 #include "Engine/Physics/SweepAndPrune.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -59,6 +60,17 @@ public:
     const BodyDesc* body(BodyId id) const;
     // Teleports the body; its colliders follow.
     bool setBodyPose(BodyId id, const glm::vec3& position, const glm::quat& rotation);
+    // Teleports the body and leaves its colliders where they are, for an owner that sets
+    // every one of them with setColliderPose right after (as a sync from a scene does): their
+    // places on the body are taken from those poses, so following the body first would be
+    // work thrown away.
+    bool placeBody(BodyId id, const glm::vec3& position, const glm::quat& rotation);
+    // Moves on whenever the body's pose changes (setBodyPose, placeBody, a step's motion or
+    // push-out), and with it the poses of its colliders, and when a collider joins or leaves
+    // it; setting a collider's own pose does not count. 0 for a stale id. An owner that keeps
+    // the world in step with its own copies compares it with the value after its last update
+    // to know whether the world moved anything of the body's since.
+    std::uint32_t bodyPoseRevision(BodyId id) const;
     bool setMass(BodyId id, float mass);
     bool setUseGravity(BodyId id, bool useGravity);
     bool setKinematic(BodyId id, bool isKinematic);
@@ -99,6 +111,12 @@ public:
     // Events of the steps (and removals) since the last clearEvents(), in order.
     std::span<const PhysicsEvent> events() const { return events_; }
     void clearEvents() { events_.clear(); }
+    // Hands the events over in `into` (replacing what it held) and clears them here. The two
+    // lists trade their storage, so once both have grown neither allocates again.
+    void takeEvents(std::vector<PhysicsEvent>& into) {
+        into.clear();
+        into.swap(events_);
+    }
 
     // Queries against the current poses (also between steps). `direction` need not be unit
     // length. A ray that starts inside a box does not report that box. Disabled colliders
@@ -115,6 +133,7 @@ public:
 
 private:
     static constexpr std::int32_t kNoBody = -1;
+    static constexpr std::uint8_t kNoQueryList = 0xff;
 
     struct BodySlot {
         std::uint32_t generation = 0;
@@ -123,6 +142,7 @@ private:
         float inverseMass = 1.0f;
         glm::vec3 force{0.0f}; // accumulated ForceMode::Force for the next step
         std::vector<std::uint32_t> colliders;
+        std::uint32_t poseRevision = 0;
     };
 
     struct ColliderSlot {
@@ -134,16 +154,35 @@ private:
         glm::vec3 bodyLocalPosition{0.0f};
         glm::quat bodyLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
         Obb box;
+        WorldAxes boxAxes; // of box, for testObbObb
         Aabb bounds;
+        // What the box's shape (its axes and half extents, which stay in `box`) was built
+        // from, bit for bit, and what follows from it alone, so that a collider which only
+        // moved rebuilds just its centre and bounds.
+        bool shapeValid = false;
+        glm::quat shapeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 shapeScale{1.0f};
+        glm::vec3 shapeOffset{0.0f}; // from the object to the box's centre
+        glm::vec3 boundsExtent{0.0f};
+        float boundingRadius = 0.0f;
+        // The last rotation setColliderPose was given, and the same normalised.
+        bool rotationInValid = false;
+        glm::quat rotationIn{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat rotationNormalized{1.0f, 0.0f, 0.0f, 0.0f};
+        // Queued for the broad phase: its bounds or its enabled state changed since the last step.
+        bool broadPhaseStale = false;
     };
 
-    // What queries test first, packed so a query's scan over all colliders stays cheap.
+    // What queries test first, packed so a query's scan over its candidates stays cheap.
     // layerBit is 0 for a removed or disabled collider, so no mask matches it.
     struct QueryProxy {
         glm::vec3 center{0.0f};
         float radius = 0.0f;
         std::uint32_t layerBit = 0;
         bool isTrigger = false;
+        // The query list it is in now (kNoQueryList: none); the one it belongs in follows
+        // from the fields above (queryListOf).
+        std::uint8_t list = kNoQueryList;
     };
 
     struct Pair {
@@ -164,12 +203,14 @@ private:
 
     void refreshBox(ColliderSlot& c);
     void syncQueryProxy(const ColliderSlot& c);
+    void markBroadPhaseStale(std::uint32_t colliderIndex);
     void attach(std::uint32_t colliderIndex, std::int32_t bodyIndex);
     void detach(std::uint32_t colliderIndex);
-    void followBody(const BodySlot& body);
+    void followBody(BodySlot& body);
     void moveBody(BodySlot& body, const glm::vec3& delta);
 
     void integrate(float dt);
+    void sortCurrentPairs();
     void syncBroadPhase();
     void evaluatePair(std::uint32_t i, std::uint32_t j);
     void resolvePenetrations();
@@ -177,10 +218,14 @@ private:
     void emit(const Pair& pair, bool trigger, int phase);
     glm::vec3 bodyVelocity(std::int32_t bodyIndex) const;
     static bool passesQueryFilter(const QueryProxy& q, std::uint32_t layerMask, QueryTriggers triggers);
-    void refreshQueryOrder() const;
-    // Calls visit(colliderIndex) for every live collider whose bounding sphere may reach the
-    // span [lo, hi] along the query axis; stops early when visit returns false.
-    template <class F> void forEachQueryCandidate(float lo, float hi, F&& visit) const;
+    static std::uint8_t queryListOf(const QueryProxy& q);
+    void refreshQueryLists() const;
+    // Calls visit(colliderIndex, proxy) for every live collider of the lists the query looks
+    // at (triggers only with QueryTriggers::Collide) whose bounding sphere may reach the query;
+    // span(axis, lo, hi) gives the query's extent along a list's axis. Stops early when visit
+    // returns false.
+    template <class Span, class F>
+    void forEachQueryCandidate(QueryTriggers triggers, Span&& span, F&& visit) const;
 
     PhysicsSettings settings_;
     LayerMatrix layers_;
@@ -188,26 +233,43 @@ private:
     std::vector<std::uint32_t> freeBodies_;
     std::vector<ColliderSlot> colliders_;
     std::vector<std::uint32_t> freeColliders_;
-    std::vector<QueryProxy> queryProxies_; // by collider index
+    mutable std::vector<QueryProxy> queryProxies_; // by collider index
 
-    // Query culling: live colliders sorted by their centre along the axis on which the
-    // centres spread widest, rebuilt lazily after poses change. A query visits only those
-    // within its own span plus the largest radius among them; colliders far larger than a
-    // car stay out of the order (they would widen every query) and are always visited.
+    // Query culling: the live colliders in lists by kind (solid or trigger: most queries
+    // ignore triggers and never look at theirs) and by size (car-sized, larger, far larger),
+    // each sorted by the centres along the axis on which its centres spread widest. A query
+    // visits in each list only the colliders within its own span plus the largest radius in
+    // that list, so a bus or a road-wide trigger widens the search only among its kind. The
+    // lists are brought up to date by the first query after a change: moves re-key and
+    // insertion-sort the nearly sorted lists; colliders joining or leaving a list are
+    // dropped from it or appended to it first.
+    static constexpr size_t kSizeClasses = 3;
     struct OrderedProxy {
         float key = 0.0f;
         std::uint32_t index = 0;
+        QueryProxy proxy; // a copy, so a query's scan reads on along the list
     };
-    mutable std::vector<OrderedProxy> queryOrder_;
-    mutable std::vector<std::uint32_t> largeProxies_;
-    mutable bool queryOrderDirty_ = true;
-    mutable int queryAxis_ = 2;
-    mutable float queryReach_ = 0.0f;
+    struct QueryList {
+        std::vector<OrderedProxy> entries; // by key, then index
+        int axis = -1;                     // none chosen yet
+        float reach = 0.0f;
+    };
+    mutable std::array<QueryList, 2 * kSizeClasses> queryLists_; // solids by size, then triggers
+    mutable bool queryMembersChanged_ = false;
+    mutable bool queryPosesChanged_ = false;
+    // Returns how many colliders joined each list.
+    std::array<size_t, 2 * kSizeClasses> rebuildQueryMembers() const;
+    void resortQueryList(QueryList& list, size_t appended) const;
     size_t bodyCount_ = 0;
     size_t colliderCount_ = 0;
     SweepAndPrune broadPhase_;
-    std::vector<Pair> previous_; // pairs in touch after the last step, sorted by key
+    std::vector<std::uint32_t> broadPhaseStale_; // collider indices
+    std::vector<Pair> previous_;                 // pairs in touch after the last step, sorted by key
     std::vector<Pair> current_;
+    // sortCurrentPairs' scratch.
+    std::vector<std::uint32_t> pairRunEnd_;
+    std::vector<std::uint32_t> pairOrder_;
+    std::vector<Pair> sortedPairs_;
     std::vector<PhysicsEvent> events_;
 };
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 
@@ -292,6 +295,110 @@ TEST(PhysicsGeometry, BoxAgainstRotatedBoxMatchesPointSamplingReference) {
     }
     EXPECT_GT(overlapping, 80);
     EXPECT_GT(separated, 80);
+}
+
+// --- boxes on world axes ----------------------------------------------------------------------
+
+Obb withAxes(const glm::vec3& x, const glm::vec3& y, const glm::vec3& z, const glm::vec3& half) {
+    Obb b;
+    b.axes = glm::mat3(x, y, z);
+    b.halfExtents = half;
+    return b;
+}
+
+TEST(PhysicsGeometry, WorldAxesTellWhichBoxesLieOnTheWorldAxes) {
+    const glm::vec3 half(1, 2, 3);
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        Obb box;
+        bool aligned;
+        std::array<int, 3> axis;
+        std::array<float, 3> extent;
+    };
+    const Case cases[] = {
+        {"unrotated", withAxes({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, half), true, {0, 1, 2}, {1, 2, 3}},
+        {"half turn about y",
+         Obb::fromPose({5, 0, 0}, glm::quat(0, 0, 1, 0), glm::vec3(1), glm::vec3(0), half * 2.0f),
+         true,
+         {0, 1, 2},
+         {1, 2, 3}},
+        {"axes swapped and flipped",
+         withAxes({0, 0, -1}, {1, 0, 0}, {0, -1, 0}, half),
+         true,
+         {2, 0, 1},
+         {2, 3, 1}},
+        {"a hair off",
+         Obb::fromPose({0, 0, 0}, glm::angleAxis(1e-3f, glm::vec3(0, 1, 0)), glm::vec3(1), glm::vec3(0),
+                       half),
+         false,
+         {},
+         {}},
+        {"two axes on one world axis", withAxes({1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, half), false, {}, {}},
+        {"a negative half extent", withAxes({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, -2, 3}), false, {}, {}},
+        {"a half extent of minus zero",
+         withAxes({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, -0.0f, 3}),
+         false,
+         {},
+         {}},
+        {"an endless half extent", withAxes({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, inf, 3}), false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WorldAxes axes = WorldAxes::of(c.box);
+        ASSERT_EQ(axes.aligned, c.aligned);
+        if (c.aligned) {
+            EXPECT_EQ(axes.axis, c.axis);
+            EXPECT_EQ(axes.extent, c.extent);
+        }
+    }
+}
+
+// The shortcut for boxes on world axes must give the full test's answer to the last bit, on
+// boxes placed on a coarse grid so that exact touching and zero sizes come up often.
+TEST(PhysicsGeometry, BoxesOnWorldAxesGetExactlyTheFullTestsAnswer) {
+    std::mt19937 rng(515);
+    auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const float halves[] = {0.0f, 0.25f, 0.5f, 1.0f, 1.5f, 2.0f};
+    auto randomBox = [&] {
+        std::array<int, 3> order{0, 1, 2};
+        std::shuffle(order.begin(), order.end(), rng);
+        Obb b;
+        for (int i = 0; i < 3; ++i) {
+            glm::vec3 axis(0.0f);
+            axis[order[static_cast<size_t>(i)]] = pick(2) == 0 ? 1.0f : -1.0f;
+            b.axes[i] = axis;
+            b.halfExtents[i] = halves[pick(6)];
+        }
+        b.center = glm::vec3(pick(25), pick(25), pick(25)) * 0.25f - 3.0f;
+        return b;
+    };
+    auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    int overlapping = 0;
+    int touching = 0;
+    int separated = 0;
+    for (int n = 0; n < 4000; ++n) {
+        const Obb a = randomBox();
+        const Obb b = randomBox();
+        ASSERT_TRUE(WorldAxes::of(a).aligned && WorldAxes::of(b).aligned);
+        for (const float tolerance : {0.0f, 0.01f, 0.25f}) {
+            SCOPED_TRACE(::testing::Message() << "pair " << n << ", tolerance " << tolerance);
+            const ObbContact shortcut = testObbObb(a, b, tolerance);
+            const ObbContact full = testObbObbEveryAxis(a, b, tolerance);
+            ASSERT_EQ(shortcut.overlapping, full.overlapping);
+            ASSERT_EQ(bits(shortcut.depth), bits(full.depth)) << shortcut.depth << " vs " << full.depth;
+            for (int i = 0; i < 3; ++i) {
+                ASSERT_EQ(bits(shortcut.normal[i]), bits(full.normal[i])) << "normal " << i;
+            }
+            if (tolerance == 0.0f) {
+                (full.overlapping ? (full.depth == 0.0f ? touching : overlapping) : separated) += 1;
+            }
+        }
+    }
+    // Enough of each kind that the comparison covers them all.
+    EXPECT_GT(overlapping, 150) << touching << " touching, " << separated << " apart";
+    EXPECT_GT(touching, 40) << overlapping << " overlapping";
+    EXPECT_GT(separated, 400);
 }
 
 TEST(PhysicsGeometry, PenetrationNormalAndDepthAreTheSmallestSeparatingMove) {

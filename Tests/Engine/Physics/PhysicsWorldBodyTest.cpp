@@ -129,6 +129,98 @@ TEST_F(PhysicsBodies, TeleportingABodyMovesItsCollidersAndSettingAColliderPoseRe
     EXPECT_NEAR(glm::length(world.colliderBox(box.collider)->center - glm::vec3(0, 0, -2)), 0.0f, 1e-5f);
 }
 
+// An owner that keeps the world in step with its own copies skips a body whose revision is
+// unchanged: every way the world can move a body or its colliders must move it on, and what
+// the owner does to a collider's own pose, or to settings, must not.
+TEST_F(PhysicsBodies, ThePoseRevisionMovesOnWhenTheWorldMovesTheBodyOrItsColliders) {
+    struct Case {
+        const char* name;
+        std::function<void(PhysicsWorld&, const Box&, const Box&)> apply;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"teleported",
+         [](PhysicsWorld& w, const Box& b, const Box&) {
+             w.setBodyPose(b.body, {1, 0, 0}, {1, 0, 0, 0});
+         },
+         true},
+        {"placed",
+         [](PhysicsWorld& w, const Box& b, const Box&) {
+             w.placeBody(b.body, {1, 0, 0}, {1, 0, 0, 0});
+         },
+         true},
+        {"a step with a velocity",
+         [](PhysicsWorld& w, const Box& b, const Box&) {
+             w.setVelocity(b.body, {0, 0, 1});
+             w.step();
+         },
+         true},
+        {"a step with a spin",
+         [](PhysicsWorld& w, const Box& b, const Box&) {
+             w.setAngularVelocity(b.body, {0, 1, 0});
+             w.step();
+         },
+         true},
+        {"pushed out by a step",
+         [](PhysicsWorld& w, const Box& b, const Box& wall) {
+             w.setColliderPose(wall.collider, {{0.5f, 0, 0}, {1, 0, 0, 0}, glm::vec3(1.0f)});
+             w.step();
+         },
+         true},
+        {"a collider joins",
+         [](PhysicsWorld& w, const Box& b, const Box& wall) { w.setBody(wall.collider, b.body); }, true},
+        {"its collider leaves", [](PhysicsWorld& w, const Box& b, const Box&) { w.setBody(b.collider, {}); },
+         true},
+        {"a step at rest",
+         [](PhysicsWorld& w, const Box&, const Box&) {
+             w.step();
+             w.step();
+         },
+         false},
+        {"its collider's pose set by the owner",
+         [](PhysicsWorld& w, const Box& b, const Box&) {
+             w.setColliderPose(b.collider, {{0, 0, 1}, {1, 0, 0, 0}, glm::vec3(1.0f)});
+         },
+         false},
+        {"settings changed",
+         [](PhysicsWorld& w, const Box& b, const Box&) {
+             w.setMass(b.body, 3.0f);
+             w.setSize(b.collider, {2, 2, 2});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w(weightless());
+        BodyDesc desc;
+        desc.useGravity = false;
+        desc.angularDrag = 0.0f;
+        Box body;
+        body.body = w.addBody(desc);
+        ColliderDesc d;
+        d.body = body.body;
+        body.collider = w.addCollider(d);
+        Box wall;
+        ColliderDesc far;
+        far.pose.position = {20, 0, 0};
+        wall.collider = w.addCollider(far);
+        const std::uint32_t before = w.bodyPoseRevision(body.body);
+        c.apply(w, body, wall);
+        EXPECT_EQ(w.bodyPoseRevision(body.body) != before, c.moves);
+    }
+}
+
+TEST_F(PhysicsBodies, PlacingABodyLeavesItsCollidersForTheOwnerToSet) {
+    const Box box = addBody({0, 0, 0}, 1);
+    world.placeBody(box.body, {5, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(world.body(box.body)->position, glm::vec3(5, 0, 0));
+    EXPECT_EQ(world.colliderBox(box.collider)->center, glm::vec3(0, 0, 0));
+    world.setColliderPose(box.collider, {{5, 0, 1}, glm::quat(1, 0, 0, 0), glm::vec3(1.0f)});
+    world.setBodyPose(box.body, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(world.colliderBox(box.collider)->center, glm::vec3(0, 0, 1))
+        << "its place on the body is from then";
+}
+
 TEST_F(PhysicsBodies, SetBodyAttachesAndDetachesKeepingTheWorldPose) {
     const ColliderId loose = addStatic({3, 0, 0}, 1);
     BodyDesc desc;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -207,6 +208,163 @@ TEST(PhysicsQueryCulling, RaysAndSpheresMatchTestingEveryBox) {
         EXPECT_EQ(world.checkSphere(origin, radius, mask, triggers), !expectedOverlap.empty())
             << "sphere " << n;
     }
+}
+
+// The culling is kept up to date as colliders move (set by the owner, following their bodies,
+// pushed out by a step), change size class, switch on and off, change kind or layer, leave
+// and join; after any of that the queries must still answer exactly as testing every box.
+TEST(PhysicsQueryCulling, AnswersStayExactWhileCollidersMoveResizeLeaveAndJoin) {
+    std::mt19937 rng(77);
+    auto uniform = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const glm::vec3 sizes[] = {
+        {1.8f, 1.4f, 4.5f}, {2.5f, 3.0f, 10.0f}, {14.0f, 2.0f, 1.0f}, {30.0f, 8.0f, 40.0f}};
+    PhysicsSettings weightless;
+    weightless.gravity = glm::vec3(0.0f);
+    PhysicsWorld world(weightless);
+    std::vector<BodyId> bodies;
+    std::vector<ColliderId> ids;
+    auto place = [&] { return glm::vec3(uniform(-6, 6), uniform(0, 1), uniform(0, 300)); };
+    auto add = [&] {
+        ColliderDesc d;
+        d.pose.position = place();
+        d.pose.rotation =
+            pick(3) == 0 ? glm::angleAxis(uniform(-0.3f, 0.3f), glm::vec3(0, 1, 0)) : glm::quat(1, 0, 0, 0);
+        d.size = sizes[pick(4)];
+        d.isTrigger = pick(4) == 0;
+        d.layer = pick(3);
+        if (pick(2) == 0) {
+            BodyDesc b;
+            b.position = d.pose.position;
+            b.useGravity = false;
+            b.isKinematic = pick(2) == 0;
+            bodies.push_back(world.addBody(b));
+            d.body = bodies.back();
+        }
+        ids.push_back(world.addCollider(d));
+    };
+    for (int i = 0; i < 90; ++i) {
+        add();
+    }
+    const std::uint32_t masks[] = {kAll, 0b001, 0b110};
+    int hits = 0;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        // Every other round only moves things, so the queries also meet lists that were only
+        // re-sorted, not rebuilt.
+        const bool movesOnly = round % 2 == 0;
+        std::optional<glm::vec3> pushedTo; // where the last push-out put a body
+        for (int change = 0; change < 12; ++change) {
+            const ColliderId id = ids[static_cast<size_t>(pick(static_cast<int>(ids.size())))];
+            const int kinds[] = {0, 1, 7, 8, 9};
+            // Such a round ends on a push-out, the one move that comes from inside a step.
+            switch (movesOnly ? (change == 11 ? 9 : kinds[pick(5)]) : pick(10)) {
+            case 0:
+                world.setColliderPose(id, {place(), glm::quat(1, 0, 0, 0), glm::vec3(1.0f)});
+                break;
+            case 1: // a short move, as driving cars make
+                if (const ColliderDesc* d = world.collider(id)) {
+                    world.setColliderPose(id, {d->pose.position + glm::vec3(0, 0, uniform(-1, 1)),
+                                               d->pose.rotation, d->pose.scale});
+                }
+                break;
+            case 2:
+                world.setSize(id, sizes[pick(4)]);
+                break;
+            case 3:
+                world.setEnabled(id, !world.collider(id)->enabled);
+                break;
+            case 4:
+                world.setTrigger(id, !world.collider(id)->isTrigger);
+                break;
+            case 5:
+                world.setLayer(id, pick(3));
+                break;
+            case 6:
+                world.removeCollider(id);
+                ids.erase(std::find(ids.begin(), ids.end(), id));
+                add();
+                break;
+            case 7:
+                if (!bodies.empty()) {
+                    const BodyId b = bodies[static_cast<size_t>(pick(static_cast<int>(bodies.size())))];
+                    world.setBodyPose(b, place(), glm::quat(1, 0, 0, 0));
+                }
+                break;
+            case 8: // bodies pushed out of one another
+                world.step();
+                world.clearEvents();
+                break;
+            default: // a body dropped into a box, and pushed out of it by metres
+                if (!bodies.empty()) {
+                    BodyId b = bodies[static_cast<size_t>(pick(static_cast<int>(bodies.size())))];
+                    for (int tries = 0; tries < 8 && world.body(b)->isKinematic; ++tries) {
+                        b = bodies[static_cast<size_t>(pick(static_cast<int>(bodies.size())))];
+                    }
+                    world.setBodyPose(b, world.colliderBox(id)->center, glm::quat(1, 0, 0, 0));
+                    (void)world.checkSphere(place(), 1.0f); // a query sees it there first
+                    world.step();
+                    world.clearEvents();
+                    pushedTo = world.body(b)->position;
+                }
+                break;
+            }
+        }
+        for (int n = 0; n < 40; ++n) {
+            // Also above the road, where push-outs put bodies, and first at the body pushed last.
+            glm::vec3 origin = place() + glm::vec3(0, n % 3 == 0 ? uniform(2, 8) : 0.0f, 0);
+            glm::vec3 direction = n % 2 ? glm::vec3(0, 0, pick(2) ? 1.0f : -1.0f)
+                                        : glm::vec3(uniform(-1, 1), uniform(-0.2f, 0.2f), uniform(-1, 1));
+            if (pushedTo && n < 2) {
+                origin = *pushedTo + glm::vec3(0, 0, n == 0 ? -15.0f : 0.0f);
+                direction = {0, 0, 1};
+            }
+            const glm::vec3 dir = direction / glm::length(direction);
+            const float length = n % 7 == 0 ? std::numeric_limits<float>::infinity() : uniform(1, 30);
+            const std::uint32_t mask = masks[n % 3];
+            const QueryTriggers triggers = n % 4 == 0 ? QueryTriggers::Collide : QueryTriggers::Ignore;
+            const float radius = uniform(0.5f, 12.0f);
+
+            std::optional<RaycastHit> expected;
+            std::vector<std::uint32_t> expectedOverlap;
+            for (const ColliderId id : ids) {
+                const ColliderDesc& d = *world.collider(id);
+                if (!d.enabled || !(mask & (1u << d.layer)) ||
+                    (d.isTrigger && triggers == QueryTriggers::Ignore)) {
+                    continue;
+                }
+                const Obb& box = *world.colliderBox(id);
+                const auto hit = intersectRayObb(origin, dir, length, box);
+                if (hit && (!expected || hit->distance < expected->distance ||
+                            (hit->distance == expected->distance && id.index < expected->collider.index))) {
+                    expected = RaycastHit{id, 0, hit->distance, hit->point, hit->normal};
+                }
+                if (sphereOverlapsObb(origin, radius, box)) {
+                    expectedOverlap.push_back(id.index);
+                }
+            }
+            const auto actual = world.raycast(origin, direction, length, mask, triggers);
+            ASSERT_EQ(actual.has_value(), expected.has_value()) << "ray " << n;
+            if (expected) {
+                ++hits;
+                EXPECT_EQ(actual->collider, expected->collider) << "ray " << n;
+                EXPECT_EQ(actual->distance, expected->distance) << "ray " << n;
+            }
+            std::array<ColliderId, 128> out{};
+            const size_t found = world.overlapSphere(origin, radius, mask, out, triggers);
+            ASSERT_LE(found, out.size());
+            std::vector<std::uint32_t> got;
+            for (size_t i = 0; i < found; ++i) {
+                got.push_back(out[i].index);
+            }
+            std::sort(got.begin(), got.end());
+            std::sort(expectedOverlap.begin(), expectedOverlap.end());
+            EXPECT_EQ(got, expectedOverlap) << "sphere " << n;
+            EXPECT_EQ(world.checkSphere(origin, radius, mask, triggers), !expectedOverlap.empty())
+                << "sphere " << n;
+        }
+    }
+    EXPECT_GT(hits, 200);
 }
 
 } // namespace

@@ -79,6 +79,43 @@ TEST(PhysicsSweepAndPrune, FindsExactlyTheOverlappingBoundsWhileBoxesMoveAppearA
     EXPECT_EQ(sap.size(), static_cast<size_t>(std::count(present.begin(), present.end(), true)));
 }
 
+// Boxes along a road in z, then the same road turned to run along x: the sweep follows the
+// long side and finds the right pairs all the while.
+TEST(PhysicsSweepAndPrune, TheSweepFollowsTheAxisTheBoxesSpreadAlong) {
+    std::mt19937 rng(8);
+    std::uniform_real_distribution<float> along(0.0f, 300.0f);
+    std::uniform_real_distribution<float> across(-7.0f, 7.0f);
+    std::uniform_real_distribution<float> half(0.5f, 3.0f);
+    std::vector<Aabb> road(120);
+    for (Aabb& box : road) {
+        const glm::vec3 c(across(rng), 0.0f, along(rng));
+        const glm::vec3 h(half(rng), 1.0f, half(rng) * 2.0f);
+        box = {c - h, c + h};
+    }
+    const std::vector<bool> present(road.size(), true);
+    SweepAndPrune sap;
+    for (std::uint32_t i = 0; i < road.size(); ++i) {
+        sap.set(i, road[i]);
+    }
+    EXPECT_EQ(sweep(sap), bruteForce(road, present));
+    EXPECT_EQ(sap.sweepAxis(), 2);
+
+    auto turned = [](const Aabb& b) {
+        return Aabb{{b.min.z, b.min.y, b.min.x}, {b.max.z, b.max.y, b.max.x}};
+    };
+    std::vector<Aabb> turnedRoad;
+    for (std::uint32_t i = 0; i < road.size(); ++i) {
+        turnedRoad.push_back(turned(road[i]));
+        sap.set(i, turnedRoad.back());
+    }
+    // The same boxes moving: the sweep looks at their spread again within a few dozen passes.
+    for (int pass = 0; pass < 40; ++pass) {
+        ASSERT_EQ(sweep(sap), bruteForce(turnedRoad, present)) << "pass " << pass;
+    }
+    EXPECT_EQ(sap.sweepAxis(), 0);
+    EXPECT_FALSE(bruteForce(turnedRoad, present).empty());
+}
+
 TEST(PhysicsSweepAndPrune, TouchingBoundsArePairsAndEraseOfAnAbsentIdIsHarmless) {
     SweepAndPrune sap;
     sap.set(7, {{0, 0, 0}, {1, 1, 1}});
