@@ -49,12 +49,16 @@ public:
 
     // Physics callbacks; both sides of a contact receive them. (Named apart from the game's
     // static events such as `onTriggerEnter`, which share the natural names.)
-    virtual void collisionEnter(const Collision& collision) {}
-    virtual void collisionStay(const Collision& collision) {}
-    virtual void collisionExit(const Collision& collision) {}
-    virtual void triggerEnter(BoxCollider& other) {}
-    virtual void triggerStay(BoxCollider& other) {}
-    virtual void triggerExit(BoxCollider& other) {}
+    // The base versions note that the class has nothing to do on that call, so the physics
+    // system passes it by from then on; an override must not call them.
+    virtual void collisionEnter(const Collision& collision) { emptyContactCalls_ |= 1u << 0; }
+    virtual void collisionStay(const Collision& collision) { emptyContactCalls_ |= 1u << 1; }
+    virtual void collisionExit(const Collision& collision) { emptyContactCalls_ |= 1u << 2; }
+    virtual void triggerEnter(BoxCollider& other) { emptyContactCalls_ |= 1u << 3; }
+    virtual void triggerStay(BoxCollider& other) { emptyContactCalls_ |= 1u << 4; }
+    virtual void triggerExit(BoxCollider& other) { emptyContactCalls_ |= 1u << 5; }
+    // Whether physics callback number `call` (in the order above, 0-5) is known to do nothing.
+    bool ignoresContactCall(int call) const { return emptyContactCalls_ & (1u << call); }
 
 protected:
     virtual void awake() {}
@@ -88,9 +92,10 @@ private:
     bool frameCalls_ = true; // in the update passes (see SceneObject::addComponent)
     bool startQueued_ = false;
     bool phaseAddQueued_ = false;
-    uint8_t emptyPhases_ = 0;   // passes this component was found to have nothing to do in
-    uint32_t typeId_ = kNoSlot; // the concrete class (see componentCast)
-    uint64_t order_ = 0;        // awake order: the order of the update passes
+    uint8_t emptyPhases_ = 0;       // passes this component was found to have nothing to do in
+    uint8_t emptyContactCalls_ = 0; // the same for the physics callbacks
+    uint32_t typeId_ = kNoSlot;     // the concrete class (see componentCast)
+    uint64_t order_ = 0;            // awake order: the order of the update passes
     uint32_t phaseSlot_[3] = {kNoSlot, kNoSlot, kNoSlot}; // index in each pass's list
     std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
 };

@@ -228,7 +228,8 @@ void PhysicsSystem::deliver(const PhysicsEvent& event) {
         // Index loop: a callback may add components.
         for (size_t i = 0; i < receiver.components().size(); ++i) {
             Component* c = receiver.components()[i].get();
-            if (!c->isActiveAndEnabled()) {
+            // The callbacks are numbered in the order of the event kinds.
+            if (c->ignoresContactCall(static_cast<int>(event.kind)) || !c->isActiveAndEnabled()) {
                 continue;
             }
             switch (event.kind) {

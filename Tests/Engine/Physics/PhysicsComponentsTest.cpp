@@ -146,6 +146,24 @@ TEST_F(PhysicsComponents, TriggerCallbacksNameTheOtherCollider) {
     }
 }
 
+TEST_F(PhysicsComponents, ComponentsHandlingOnlySomeCallbacksGetThoseEveryTime) {
+    struct ExitsOnly : Component {
+        int exits = 0;
+        void triggerExit(BoxCollider&) override { ++exits; }
+    };
+    Thing car = make("car", {0, 0, -3}, true, true);
+    Thing tile = make("tile", {0, 0, 0}, false, false, true);
+    auto* exitsOnly = tile.object->addComponent<ExitsOnly>();
+    for (int round = 1; round <= 2; ++round) { // the second round runs past what the first learned
+        for (const float z : {-0.5f, 0.5f, 3.0f, -3.0f}) {
+            car.object->transform().setPosition({0, 0, z});
+            frame();
+        }
+        EXPECT_EQ(exitsOnly->exits, round);
+        EXPECT_EQ(tile.probe->take(), (Journal{"trigger-enter car", "trigger-stay car", "trigger-exit car"}));
+    }
+}
+
 TEST_F(PhysicsComponents, DeactivatingOrDestroyingMidContactEndsItAtOnce) {
     for (const bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
