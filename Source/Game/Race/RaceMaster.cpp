@@ -96,6 +96,7 @@ void RaceMaster::start() {
     smokeParticleAttached = createEffect(smokeEffectTemplate);
     thrusterParticleAttached = createEffect(thrusterTemplate);
     nitroStreakFx = createEffect(nitroStreakTemplate);
+    preloadHitEffects();
     gameEndingSoon = false;
     nitroOn = false;
     highspeedscoremultiplier = 0.0f;
@@ -104,6 +105,18 @@ void RaceMaster::start() {
     hpshowtimer = 0.0f;
     hptween = hitpoints;
     (void)AdManager::Instance();
+}
+
+void RaceMaster::preloadHitEffects() {
+    // The effects of crashes wait in their pool from the start, so the first crashes of a race
+    // build nothing mid-race. As many as can be seen at once.
+    const std::pair<const std::string*, int> effects[] = {
+        {&sparkEffectTemplate, 4}, {&explodeEffectTemplate, 2}, {&invulEffectTemplate, 1}};
+    for (const auto& [templateName, count] : effects) {
+        if (!templateName->empty() && runtime().hasTemplate(*templateName)) {
+            engine::Pools::getPool("Effects").preload(*templateName, count);
+        }
+    }
 }
 
 void RaceMaster::createTrackers() {

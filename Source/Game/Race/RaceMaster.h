@@ -104,6 +104,7 @@ protected:
 
 private:
     std::vector<engine::ParticleEmitter*> thrusterEmitters_;
+    void preloadHitEffects();
     void updateHitPointBar(float dt);
     void updateInvulnerability(float dt);
     void updateNitro(float dt);
