@@ -85,7 +85,7 @@ void UiRenderer::dropStaleEntries() {
 std::span<const TextRun> UiRenderer::textRuns(const Text& text, const glm::vec4& colour, float scale) {
     runs_.clear();
     const float size = static_cast<float>(text.fontSize()) * scale;
-    if (!text.richText() || text.text().find('<') == std::string::npos) {
+    if (!text.richText() || !text.hasMarkup()) {
         runs_.push_back(TextRun{text.text(), colour, size, text.bold()});
         return runs_;
     }

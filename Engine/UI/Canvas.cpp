@@ -9,6 +9,32 @@
 
 namespace engine {
 
+void Canvas::scaleChanged() {
+    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+        ui->noteCanvasScaleChanged(*this);
+    }
+}
+
+void Canvas::canvasesChanged() {
+    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+        ui->noteCanvasesChanged();
+    }
+}
+
+void Canvas::setSortOrder(int order) {
+    if (sortOrder_ != order) {
+        sortOrder_ = order;
+        canvasesChanged();
+    }
+}
+
+void Canvas::setScaleMode(CanvasScaleMode mode) {
+    if (scaleMode_ != mode) {
+        scaleMode_ = mode;
+        scaleChanged();
+    }
+}
+
 void Canvas::setReferenceResolution(glm::vec2 resolution) {
     if (!(resolution.x > 0.0f && resolution.y > 0.0f)) {
         Log::warning("Canvas '" + name() + "': reference resolution " + std::to_string(resolution.x) + " x " +
@@ -16,7 +42,10 @@ void Canvas::setReferenceResolution(glm::vec2 resolution) {
                      std::to_string(referenceResolution_.x) + " x " + std::to_string(referenceResolution_.y));
         return;
     }
-    referenceResolution_ = resolution;
+    if (referenceResolution_ != resolution) {
+        referenceResolution_ = resolution;
+        scaleChanged();
+    }
 }
 
 void Canvas::setMatchWidthOrHeight(float match) {
@@ -26,7 +55,10 @@ void Canvas::setMatchWidthOrHeight(float match) {
                      " lies outside 0..1; using " + std::to_string(clamped));
         match = clamped;
     }
-    match_ = match;
+    if (match_ != match) {
+        match_ = match;
+        scaleChanged();
+    }
 }
 
 void Canvas::setConstantScaleFactor(float factor) {
@@ -35,7 +67,10 @@ void Canvas::setConstantScaleFactor(float factor) {
                      " must be positive; kept " + std::to_string(constantScale_));
         return;
     }
-    constantScale_ = factor;
+    if (constantScale_ != factor) {
+        constantScale_ = factor;
+        scaleChanged();
+    }
 }
 
 glm::vec2 Canvas::screenSize() const {
@@ -58,6 +93,14 @@ float Canvas::scaleFactor() const {
 
 glm::vec2 Canvas::size() const {
     return screenSize() / scaleFactor();
+}
+
+void Canvas::awake() {
+    canvasesChanged();
+}
+
+void Canvas::onDestroy() {
+    canvasesChanged();
 }
 
 void Canvas::onEnable() {

@@ -28,10 +28,10 @@ public:
 
 public:
     int sortOrder() const { return sortOrder_; }
-    void setSortOrder(int order) { sortOrder_ = order; }
+    void setSortOrder(int order);
 
     CanvasScaleMode scaleMode() const { return scaleMode_; }
-    void setScaleMode(CanvasScaleMode mode) { scaleMode_ = mode; }
+    void setScaleMode(CanvasScaleMode mode);
     glm::vec2 referenceResolution() const { return referenceResolution_; }
     // Both sides must be positive; otherwise the value is refused with a warning.
     void setReferenceResolution(glm::vec2 resolution);
@@ -52,11 +52,17 @@ public:
     std::uint64_t sequence() const { return sequence_; }
 
 protected:
+    // A canvas coming or going also changes which canvases below it are root canvases.
+    void awake() override;
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
 
 private:
     friend class UiSystem;
+
+    void scaleChanged();
+    void canvasesChanged();
 
     int sortOrder_ = 0;
     CanvasScaleMode scaleMode_ = CanvasScaleMode::ScaleWithScreenSize;

@@ -4,6 +4,9 @@
 
 #include "Engine/Core/Component.h"
 
+#include <cstdint>
+#include <span>
+
 namespace engine {
 
 // Fades and gates a whole UI subtree. Groups nest: alphas multiply, interactable and
@@ -19,11 +22,11 @@ public:
     float alpha() const override { return alpha_; }
     void setAlpha(float alpha) override; // clamped to 0..1
     bool interactable() const { return interactable_; }
-    void setInteractable(bool on) { interactable_ = on; }
+    void setInteractable(bool on);
     bool blocksRaycasts() const { return blocksRaycasts_; }
-    void setBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+    void setBlocksRaycasts(bool on);
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
-    void setIgnoreParentGroups(bool on) { ignoreParentGroups_ = on; }
+    void setIgnoreParentGroups(bool on);
 
     struct Effect {
         float alpha = 1.0f;
@@ -34,12 +37,27 @@ public:
     static Effect effectOn(const SceneObject& object);
     // `inherited` combined with the groups on `object` itself (used walking down a tree).
     static Effect combine(const Effect& inherited, const SceneObject& object);
+    // The same with the object's groups (in component order) at hand.
+    static Effect combine(const Effect& inherited, std::span<CanvasGroup* const> groups);
+
+protected:
+    // Presence and enabling change the effect on the subtree (reported to the UiSystem).
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
 
 private:
+    friend class UiSystem;
+
+    void changed();
+    void noteStructure();
+
     float alpha_ = 1.0f;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;
     bool ignoreParentGroups_ = false;
+    std::uint32_t uiNode_ = ~0u; // its object's node in the UiSystem's kept tree (checked there)
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Runtime.h"
 #include "Engine/UI/CanvasGroup.h"
+#include "Engine/UI/UiSystem.h"
 
 #include <glm/common.hpp>
 
@@ -10,9 +11,49 @@
 
 namespace engine {
 
+void Graphic::changed() {
+    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+        ui->noteGraphicChanged(*this);
+    }
+}
+
+void Graphic::noteStructure() {
+    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+        ui->noteStructureChanged();
+    }
+}
+
+void Graphic::awake() {
+    noteStructure();
+}
+void Graphic::onEnable() {
+    noteStructure();
+}
+void Graphic::onDisable() {
+    noteStructure();
+}
+void Graphic::onDestroy() {
+    noteStructure();
+}
+
+void Graphic::setColour(const glm::vec4& colour) {
+    if (colour_ != colour) {
+        colour_ = colour;
+        changed();
+    }
+}
+
 void Graphic::setAlpha(float alpha) {
-    if (!std::isnan(alpha)) {
+    if (!std::isnan(alpha) && colour_.a != alpha) {
         colour_.a = alpha;
+        changed();
+    }
+}
+
+void Graphic::setRaycastTarget(bool on) {
+    if (raycastTarget_ != on) {
+        raycastTarget_ = on;
+        changed();
     }
 }
 
@@ -28,11 +69,19 @@ glm::vec4 Graphic::tint() const {
     return glm::mix(tintFrom_, tintTo_, t);
 }
 
+bool Graphic::tintSettled() const {
+    return tintDuration_ <= 0.0f || now() - tintStart_ >= tintDuration_;
+}
+
 void Graphic::crossFadeColour(const glm::vec4& target, float duration) {
     tintFrom_ = tint();
     tintTo_ = target;
     tintStart_ = now();
     tintDuration_ = duration > 0.0f ? duration : 0.0f;
+    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+        ui->noteGraphicChanged(*this);
+        ui->noteLookChanged(); // a Selectable targeting it compares the tint's target
+    }
 }
 
 void Graphic::crossFadeAlpha(float target, float duration) {

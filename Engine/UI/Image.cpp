@@ -1,9 +1,19 @@
 #include "Engine/UI/Image.h"
 
+#include "Engine/Core/Runtime.h"
+#include "Engine/UI/UiSystem.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+void Image::setOverrideSprite(std::optional<Sprite> sprite) {
+    override_ = std::move(sprite);
+    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+        ui->noteLookChanged(); // a sprite-swap Selectable compares the override
+    }
+}
 
 void Image::setFillAmount(float amount) {
     if (!std::isnan(amount)) {

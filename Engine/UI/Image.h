@@ -20,11 +20,13 @@ enum class FillMethod : std::uint8_t { Radial360 };
 // A sprite (or a plain rectangle without one) tinted by the colour.
 class Image : public Graphic {
 public:
+    const Image* asImage() const override { return this; }
+
     const Sprite* sprite() const { return sprite_ ? &*sprite_ : nullptr; }
     void setSprite(std::optional<Sprite> sprite) { sprite_ = std::move(sprite); }
     // Shown instead of sprite() while set (sprite-swap transitions use it).
     const Sprite* overrideSprite() const { return override_ ? &*override_ : nullptr; }
-    void setOverrideSprite(std::optional<Sprite> sprite) { override_ = std::move(sprite); }
+    void setOverrideSprite(std::optional<Sprite> sprite);
     // What is drawn: the override sprite, else the sprite, else nothing (a plain rect).
     const Sprite* activeSprite() const { return override_ ? &*override_ : sprite(); }
 

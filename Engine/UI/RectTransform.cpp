@@ -1,7 +1,9 @@
 #include "Engine/UI/RectTransform.h"
 
+#include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/UI/Canvas.h"
+#include "Engine/UI/UiSystem.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -61,35 +63,92 @@ float UiPlacement::scale() const {
 
 // ---------------------------------------------------------------- RectTransform
 
+void RectTransform::changed() {
+    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+        ui->noteLayoutChanged(*this);
+    }
+}
+
+void RectTransform::noteStructure() {
+    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+        ui->noteStructureChanged();
+    }
+}
+
+void RectTransform::awake() {
+    noteStructure();
+}
+void RectTransform::onEnable() {
+    noteStructure();
+}
+void RectTransform::onDisable() {
+    noteStructure();
+}
+void RectTransform::onDestroy() {
+    noteStructure();
+}
+
+bool RectTransform::moveTakenOver() const {
+    return placed_ && lastParent_ == transform().parent() && transform().localPosition() == lastLocal_;
+}
+
+void RectTransform::takeOverMove() const {
+    if (!moveTakenOver()) {
+        placement();
+    }
+}
+
 void RectTransform::setAnchorMin(glm::vec2 v) {
-    placement(); // take over any direct move of the Transform first
-    anchorMin_ = v;
+    takeOverMove(); // a direct move of the Transform is measured against the old anchors
+    if (anchorMin_ != v) {
+        anchorMin_ = v;
+        changed();
+    }
 }
 
 void RectTransform::setAnchorMax(glm::vec2 v) {
-    placement();
-    anchorMax_ = v;
+    takeOverMove();
+    if (anchorMax_ != v) {
+        anchorMax_ = v;
+        changed();
+    }
 }
 
 void RectTransform::setAnchors(glm::vec2 min, glm::vec2 max) {
-    placement();
-    anchorMin_ = min;
-    anchorMax_ = max;
+    takeOverMove();
+    if (anchorMin_ != min || anchorMax_ != max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+        changed();
+    }
 }
 
 void RectTransform::setPivot(glm::vec2 v) {
-    placement();
-    pivot_ = v;
+    takeOverMove();
+    if (pivot_ != v) {
+        pivot_ = v;
+        changed();
+    }
+}
+
+void RectTransform::setSizeDelta(glm::vec2 v) {
+    if (sizeDelta_ != v) {
+        sizeDelta_ = v;
+        changed();
+    }
 }
 
 glm::vec2 RectTransform::anchoredPosition() const {
-    placement();
+    takeOverMove();
     return anchored_;
 }
 
 void RectTransform::setAnchoredPosition(glm::vec2 v) {
-    placement();
-    anchored_ = v;
+    takeOverMove();
+    if (anchored_ != v) {
+        anchored_ = v;
+        changed();
+    }
 }
 
 glm::vec2 RectTransform::offsetMin() const {
@@ -103,12 +162,14 @@ void RectTransform::setOffsetMin(glm::vec2 v) {
     const glm::vec2 shift = v - offsetMin();
     sizeDelta_ -= shift;
     anchored_ += shift * (glm::vec2(1.0f) - pivot_);
+    changed();
 }
 
 void RectTransform::setOffsetMax(glm::vec2 v) {
     const glm::vec2 shift = v - offsetMax();
     sizeDelta_ += shift;
     anchored_ += shift * pivot_;
+    changed();
 }
 
 UiRect RectTransform::rect() const {
@@ -119,8 +180,14 @@ UiRect RectTransform::rect() const {
 std::array<glm::vec2, 4> RectTransform::worldCorners() const {
     return placement().corners();
 }
+
 UiRect RectTransform::screenRect() const {
-    return placement().bounds();
+    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+        if (const UiRect* kept = ui->keptScreenRect(*this)) {
+            return *kept;
+        }
+    }
+    return placementOf(sceneObject()).bounds();
 }
 
 glm::vec2 RectTransform::screenPosition() const {
@@ -131,9 +198,16 @@ glm::vec2 RectTransform::screenPosition() const {
 bool RectTransform::containsScreenPoint(glm::vec2 screen) const {
     return placement().contains(screen);
 }
+
 UiPlacement RectTransform::placement() const {
+    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+        if (const UiPlacement* kept = ui->keptPlacement(*this)) {
+            return *kept;
+        }
+    }
     return placementOf(sceneObject());
 }
+
 Canvas* RectTransform::canvas() const {
     return placement().canvas;
 }
@@ -164,21 +238,27 @@ void RectTransform::syncPosition(const UiPlacement& parent) const {
 }
 
 UiPlacement RectTransform::placeChild(SceneObject& object, const UiPlacement& parent) {
-    UiPlacement out;
-    out.canvas = parent.canvas;
     if (!parent.canvas) {
         if (Canvas* canvas = object.getComponent<Canvas>()) {
             // A root canvas covers the screen from its top-left corner; its own Transform is
             // not part of the layout.
             const float s = canvas->scaleFactor();
+            UiPlacement out;
             out.canvas = canvas;
             out.toScreen = glm::scale(glm::mat4(1.0f), glm::vec3(s, s, 1.0f));
             out.rectSize = canvas->size();
             return out;
         }
     }
+    return placeWith(object, object.getComponent<RectTransform>(), parent);
+}
+
+UiPlacement RectTransform::placeWith(SceneObject& object, const RectTransform* rt,
+                                     const UiPlacement& parent) {
+    UiPlacement out;
+    out.canvas = parent.canvas;
     const Transform& t = object.transform();
-    if (const RectTransform* rt = object.getComponent<RectTransform>()) {
+    if (rt) {
         rt->syncPosition(parent);
         const glm::vec2 size = parent.rectSize * (rt->anchorMax_ - rt->anchorMin_) + rt->sizeDelta_;
         out.rectMin = -rt->pivot_ * size;

@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include <array>
+#include <cstdint>
 
 namespace engine {
 
@@ -45,7 +46,8 @@ struct UiPlacement {
 // position is kept equal to the pivot point. anchoredPosition is the stored value, so the
 // element follows its anchors when the parent or the screen changes size, and a direct write
 // of the Transform's local position (a tween) is taken over into anchoredPosition at the next
-// layout query. Layout is worked out on demand, from the root canvas down.
+// layout query. Layout is worked out on demand, from the root canvas down; for the active
+// objects of a root canvas the UiSystem keeps it between queries and redoes only what changed.
 //
 // An object without a RectTransform inside a canvas passes its parent's rect on to its
 // children, moved by its own transform. A canvas object's rect is the canvas itself.
@@ -62,7 +64,7 @@ public:
     glm::vec2 pivot() const { return pivot_; }
     void setPivot(glm::vec2 v);
     glm::vec2 sizeDelta() const { return sizeDelta_; }
-    void setSizeDelta(glm::vec2 v) { sizeDelta_ = v; }
+    void setSizeDelta(glm::vec2 v);
     glm::vec2 anchoredPosition() const;
     void setAnchoredPosition(glm::vec2 v);
     // Edges relative to the anchors: offsetMin is the top-left edge, offsetMax the bottom-right.
@@ -85,8 +87,27 @@ public:
     static UiPlacement placementOf(SceneObject& object);
     // Layout of `object` given its parent's placement (the walk down a canvas uses this).
     static UiPlacement placeChild(SceneObject& object, const UiPlacement& parent);
+    // The same below a canvas (parent.canvas set), with the object's layout `rect` (its first
+    // RectTransform, or null) already at hand.
+    static UiPlacement placeWith(SceneObject& object, const RectTransform* rect, const UiPlacement& parent);
+
+protected:
+    // Presence and enabling change the kept layout.
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
 
 private:
+    friend class UiSystem;
+
+    void changed();
+    void noteStructure();
+    // No direct move of the Transform waits to be taken over into anchoredPosition (it was
+    // laid out under the same parent and has not moved since).
+    bool moveTakenOver() const;
+    // Lays out (taking any direct move over) unless moveTakenOver().
+    void takeOverMove() const;
     void syncPosition(const UiPlacement& parent) const;
     glm::vec2 anchorReference(const UiPlacement& parent) const;
 
@@ -101,6 +122,7 @@ private:
     mutable const Transform* lastParent_ = nullptr;
     mutable bool placed_ = false;
     mutable bool positionDirty_ = false;
+    mutable std::uint32_t uiNode_ = ~0u; // its node in the UiSystem's kept tree (checked there)
 };
 
 } // namespace engine

@@ -30,7 +30,16 @@ void Selectable::setInteractable(bool on) {
 }
 
 bool Selectable::isInteractable() const {
-    return interactable_ && CanvasGroup::effectOn(sceneObject()).interactable;
+    if (!interactable_) {
+        return false;
+    }
+    if (const UiSystem* ui = runtime().findSystem<UiSystem>()) {
+        CanvasGroup::Effect kept;
+        if (ui->keptEffect(*this, kept)) {
+            return kept.interactable;
+        }
+    }
+    return CanvasGroup::effectOn(sceneObject()).interactable;
 }
 
 void Selectable::setTransition(SelectableTransition transition) {
@@ -92,6 +101,14 @@ SelectionState Selectable::currentState() const {
 }
 
 void Selectable::refreshTransition(bool instant) {
+    applyTransition(instant);
+    lookDirty_ = false;
+    if (const UiSystem* ui = runtime().findSystem<UiSystem>()) {
+        seenLook_ = ui->lookRevision();
+    }
+}
+
+void Selectable::applyTransition(bool instant) {
     const SelectionState state = currentState();
     if (transition_ == SelectableTransition::ColourTint) {
         Graphic* g = targetGraphic();
@@ -178,6 +195,9 @@ void Selectable::OnPointerExit(PointerEventData&) {
 void Selectable::onEnable() {
     pointerInside_ = false;
     pointerDown_ = false;
+    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+        ui->noteStructureChanged(); // the kept tree takes it in
+    }
     refreshTransition(true);
 }
 
@@ -197,6 +217,11 @@ void Selectable::onDisable() {
 }
 
 void Selectable::lateUpdate() {
+    if (!lookDirty_) {
+        if (UiSystem* ui = runtime().findSystem<UiSystem>(); ui && ui->lookCurrent(*this)) {
+            return;
+        }
+    }
     refreshTransition();
 }
 

@@ -49,8 +49,9 @@ struct SpriteState {
 //   Normal
 // The transition is brought in line every frame (lateUpdate) and at once after pointer
 // events, so changes of the selection, of canvas groups or of the sprite state show up
-// without further calls. A non-interactable control takes no presses or clicks for any
-// component on its object.
+// without further calls; on a root canvas the UiSystem tells when none of what the look
+// depends on changed, and the frame's check costs nothing more. A non-interactable control
+// takes no presses or clicks for any component on its object.
 class Selectable : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
@@ -65,13 +66,31 @@ public:
     SelectableTransition transition() const { return transition_; }
     void setTransition(SelectableTransition transition);
     const ColourBlock& colours() const { return colours_; }
-    void setColours(const ColourBlock& colours) { colours_ = colours; }
+    void setColours(const ColourBlock& colours) {
+        colours_ = colours;
+        lookDirty_ = true;
+    }
     const SpriteState& spriteState() const { return sprites_; }
-    void setSpriteState(SpriteState state) { sprites_ = std::move(state); }
-    void setHighlightedSprite(std::optional<Sprite> sprite) { sprites_.highlighted = std::move(sprite); }
-    void setPressedSprite(std::optional<Sprite> sprite) { sprites_.pressed = std::move(sprite); }
-    void setSelectedSprite(std::optional<Sprite> sprite) { sprites_.selected = std::move(sprite); }
-    void setDisabledSprite(std::optional<Sprite> sprite) { sprites_.disabled = std::move(sprite); }
+    void setSpriteState(SpriteState state) {
+        sprites_ = std::move(state);
+        lookDirty_ = true;
+    }
+    void setHighlightedSprite(std::optional<Sprite> sprite) {
+        sprites_.highlighted = std::move(sprite);
+        lookDirty_ = true;
+    }
+    void setPressedSprite(std::optional<Sprite> sprite) {
+        sprites_.pressed = std::move(sprite);
+        lookDirty_ = true;
+    }
+    void setSelectedSprite(std::optional<Sprite> sprite) {
+        sprites_.selected = std::move(sprite);
+        lookDirty_ = true;
+    }
+    void setDisabledSprite(std::optional<Sprite> sprite) {
+        sprites_.disabled = std::move(sprite);
+        lookDirty_ = true;
+    }
 
     // The graphic the transition changes: the one set, else a Graphic on the same object.
     Graphic* targetGraphic() const;
@@ -100,6 +119,10 @@ protected:
     void lateUpdate() override;
 
 private:
+    friend class UiSystem;
+
+    void applyTransition(bool instant);
+
     bool interactable_ = true;
     SelectableTransition transition_ = SelectableTransition::ColourTint;
     ColourBlock colours_;
@@ -107,6 +130,13 @@ private:
     WeakRef<Graphic> target_;
     bool pointerInside_ = false;
     bool pointerDown_ = false;
+    // What the last refresh saw: own settings unchanged since (lookDirty_ false) and the
+    // UiSystem's look revision then; the UiSystem marks the controls of its kept tree with its
+    // build (uiGeneration_) and their object's node.
+    bool lookDirty_ = true;
+    std::uint64_t seenLook_ = 0;
+    std::uint64_t uiGeneration_ = ~0ull;
+    std::uint32_t uiNode_ = 0;
 };
 
 } // namespace engine

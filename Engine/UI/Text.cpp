@@ -6,13 +6,12 @@
 
 namespace engine {
 
-Text::Text() {
-    setColour({0.196f, 0.196f, 0.196f, 1.0f});
-}
+Text::Text() : Graphic({0.196f, 0.196f, 0.196f, 1.0f}) {}
 
 void Text::setText(std::string_view text) {
     if (text != text_) {
         text_.assign(text);
+        markup_ = text_.find('<') != std::string::npos;
         ++version_;
     }
 }

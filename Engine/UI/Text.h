@@ -25,9 +25,13 @@ enum class TextAnchor : std::uint8_t {
 class Text : public Graphic {
 public:
     Text();
+    const Text* asText() const override { return this; }
 
     const std::string& text() const { return text_; }
     void setText(std::string_view text);
+    // The string holds a '<' (markup, when richText() is on): kept with the string so drawing
+    // need not search it every frame.
+    bool hasMarkup() const { return markup_; }
 
     int fontSize() const { return fontSize_; }
     void setFontSize(int size); // at least 1; smaller values are logged and refused
@@ -54,6 +58,7 @@ private:
     bool wrap_ = true;
     float lineSpacing_ = 1.0f;
     std::uint64_t version_ = 0;
+    bool markup_ = false;
 };
 
 } // namespace engine

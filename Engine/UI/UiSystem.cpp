@@ -82,6 +82,15 @@ SceneObject* selectableAbove(SceneObject* hit) {
     return nullptr;
 }
 
+bool samePlacement(const UiPlacement& a, const UiPlacement& b) {
+    return a.toScreen == b.toScreen && a.rectMin == b.rectMin && a.rectSize == b.rectSize &&
+           a.canvas == b.canvas;
+}
+
+bool sameEffect(const CanvasGroup::Effect& a, const CanvasGroup::Effect& b) {
+    return a.alpha == b.alpha && a.interactable == b.interactable && a.blocksRaycasts == b.blocksRaycasts;
+}
+
 bool isRootCanvas(const Canvas& canvas) {
     const Transform* parent = canvas.transform().parent();
     return !parent || !parent->sceneObject().getComponentInParent<Canvas>();
@@ -90,7 +99,13 @@ bool isRootCanvas(const Canvas& canvas) {
 } // namespace
 
 UiSystem::UiSystem() {
+    nodes_.reserve(128);
+    childRefs_.reserve(256);
     drawList_.reserve(128);
+    itemNodes_.reserve(128);
+    marked_.reserve(32);
+    fading_.reserve(16);
+    receivers_.reserve(64);
     pointers_.reserve(11);
     spareHovered_.reserve(11);
     chain_.reserve(16);
@@ -103,7 +118,15 @@ Runtime* UiSystem::runtimeOrCurrent() const {
     return Runtime::hasCurrent() ? &Runtime::current() : nullptr;
 }
 
-// ---------------------------------------------------------------- canvases and drawing
+void UiSystem::setSelectedObject(SceneObject* object) {
+    if (selected_.get() == object) {
+        return;
+    }
+    selected_ = object;
+    ++lookRevision_;
+}
+
+// ---------------------------------------------------------------- canvases
 
 void UiSystem::registerCanvas(Canvas& canvas) {
     if (!canvas.sequenced_) {
@@ -113,10 +136,12 @@ void UiSystem::registerCanvas(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
         canvases_.push_back(&canvas);
     }
+    noteCanvasesChanged();
 }
 
 void UiSystem::unregisterCanvas(Canvas& canvas) {
     std::erase(canvases_, &canvas);
+    noteCanvasesChanged();
 }
 
 void UiSystem::discoverCanvases() {
@@ -141,9 +166,353 @@ void UiSystem::discoverCanvases() {
 }
 
 const std::vector<Canvas*>& UiSystem::canvases() {
+    sync();
+    return roots_;
+}
+
+const std::vector<UiDrawItem>& UiSystem::buildDrawList() {
+    sync();
+    return drawList_;
+}
+
+// ---------------------------------------------------------------- change notes
+
+void UiSystem::noteStructureChanged() {
+    structureDirty_ = true;
+    ++hitRevision_;
+}
+
+void UiSystem::noteCanvasesChanged() {
+    noteStructureChanged();
+}
+
+// Marks are set also while a new build is due: it keeps placements only of unmarked nodes.
+void UiSystem::noteCanvasScaleChanged(const Canvas& canvas) {
+    for (std::uint32_t r : rootNodes_) {
+        if (nodes_[r].object == &canvas.sceneObject()) {
+            mark(r, kMarkLayout);
+        }
+    }
+}
+
+void UiSystem::noteLayoutChanged(const RectTransform& rect) {
+    if (rect.uiNode_ < nodes_.size() && nodes_[rect.uiNode_].rect == &rect) {
+        mark(rect.uiNode_, kMarkLayout);
+    }
+}
+
+void UiSystem::noteGroupChanged(const CanvasGroup& group) {
+    if (structureDirty_) {
+        return;
+    }
+    const SceneObject* owner = &group.sceneObject();
+    if (group.uiNode_ < nodes_.size() && nodes_[group.uiNode_].object == owner) {
+        mark(group.uiNode_, kMarkEffect);
+        return;
+    }
+    // A group above a root canvas also reaches into its tree.
+    const bool aboveRoot = std::any_of(chains_.begin(), chains_.end(), [owner](const ChainLink& link) {
+        return link.transform == &owner->transform();
+    });
+    if (aboveRoot) {
+        for (std::uint32_t root : rootNodes_) {
+            mark(root, kMarkEffect);
+        }
+    }
+}
+
+void UiSystem::noteGraphicChanged(const Graphic& graphic) {
+    if (!structureDirty_ && graphic.uiItem_ < drawList_.size() &&
+        drawList_[graphic.uiItem_].graphic == &graphic) {
+        mark(itemNodes_[graphic.uiItem_], kMarkColour);
+    }
+}
+
+void UiSystem::mark(std::uint32_t node, std::uint8_t what) {
+    Node& n = nodes_[node];
+    if (n.marks == 0) {
+        marked_.push_back(node);
+    }
+    n.marks |= what;
+}
+
+// ---------------------------------------------------------------- kept layout for queries
+
+const UiSystem::Node* UiSystem::keptNode(const RectTransform& rect) {
+    if (!walking_) {
+        sync();
+    } else if (!upToDate()) {
+        return nullptr;
+    }
+    if (rect.uiNode_ < nodes_.size() && nodes_[rect.uiNode_].rect == &rect) {
+        return &nodes_[rect.uiNode_];
+    }
+    return nullptr;
+}
+
+const UiPlacement* UiSystem::keptPlacement(const RectTransform& rect) {
+    const Node* n = keptNode(rect);
+    return n ? &n->placement : nullptr;
+}
+
+const UiRect* UiSystem::keptScreenRect(const RectTransform& rect) {
+    const Node* n = keptNode(rect);
+    return n ? &n->bounds : nullptr;
+}
+
+bool UiSystem::keptEffect(const Selectable& selectable, CanvasGroup::Effect& out) const {
+    if (selectable.uiGeneration_ != generation_ || !upToDate()) {
+        return false;
+    }
+    out = nodes_[selectable.uiNode_].effect;
+    return true;
+}
+
+bool UiSystem::lookCurrent(const Selectable& selectable) {
+    if (walking_) {
+        return false;
+    }
+    sync();
+    return selectable.uiGeneration_ == generation_ && selectable.seenLook_ == lookRevision_;
+}
+
+// ---------------------------------------------------------------- keeping the tree current
+
+void UiSystem::syncChanges() {
     discoverCanvases();
+    if (!structureDirty_ && chainsChanged()) {
+        structureDirty_ = true;
+    }
+    if (structureDirty_) {
+        rebuild();
+        return;
+    }
+    if (screenSize() != screen_) {
+        screen_ = screenSize();
+        for (std::uint32_t r : rootNodes_) {
+            mark(r, kMarkLayout);
+        }
+    }
+    for (std::uint32_t r : rootNodes_) {
+        if (nodes_[r].transform->subtreeRevision() != nodes_[r].subtreeRevision) {
+            findChanges(r);
+            if (structureDirty_) {
+                rebuild();
+                return;
+            }
+        }
+    }
+    if (!marked_.empty()) {
+        layoutMoved_ = false;
+        applyMarks();
+        if (layoutMoved_) {
+            // Layout wrote positions of watched transforms; what is seen now is current.
+            for (std::uint32_t r : rootNodes_) {
+                recordRevisions(r);
+            }
+        }
+    }
+    refreshFades();
+}
+
+// Walks the parts of a root's tree below which a watched transform changed. A changed
+// transform whose children are still the ones built is laid out again with its subtree; any
+// other change (children added, removed, reordered) needs a new build. Only transforms whose
+// parent's children were just found unchanged are read, so none of them can be gone.
+void UiSystem::findChanges(std::uint32_t root) {
+    const std::uint32_t end = nodes_[root].end;
+    for (std::uint32_t k = root; k < end;) {
+        Node& n = nodes_[k];
+        const Transform& t = *n.transform;
+        if (t.subtreeRevision() == n.subtreeRevision) {
+            k = n.end;
+            continue;
+        }
+        n.subtreeRevision = t.subtreeRevision();
+        if (t.revision() != n.revision) {
+            const auto& children = t.children();
+            const std::uint32_t count = n.childEnd - n.childBegin;
+            if (children.size() != count ||
+                !std::equal(children.begin(), children.end(), childRefs_.begin() + n.childBegin)) {
+                structureDirty_ = true;
+                return;
+            }
+            mark(k, kMarkLayout);
+        }
+        ++k;
+    }
+}
+
+void UiSystem::recordRevisions(std::uint32_t root) {
+    const std::uint32_t end = nodes_[root].end;
+    for (std::uint32_t k = root; k < end;) {
+        Node& n = nodes_[k];
+        const std::uint32_t now = n.transform->subtreeRevision();
+        if (now == n.subtreeRevision) {
+            k = n.end;
+            continue;
+        }
+        n.subtreeRevision = now;
+        ++k;
+    }
+}
+
+// Marked nodes in draw order; a layout or effect mark reaches the whole subtree.
+void UiSystem::applyMarks() {
+    std::sort(marked_.begin(), marked_.end());
+    std::uint32_t layoutUntil = 0;
+    std::uint32_t effectUntil = 0;
+    std::uint32_t walked = 0; // nodes before this one have been seen
+    for (std::uint32_t start : marked_) {
+        if (start < walked) {
+            continue;
+        }
+        for (std::uint32_t k = start, until = start + 1; k < until; ++k) {
+            Node& n = nodes_[k];
+            const bool layout = k < layoutUntil || (n.marks & kMarkLayout);
+            const bool effect = k < effectUntil || (n.marks & kMarkEffect);
+            const bool colour = n.marks & kMarkColour;
+            n.marks = 0;
+            // What comes out the same as before does not reach the subtree.
+            bool moved = false;
+            if (layout) {
+                const UiPlacement before = n.placement;
+                layOut(n);
+                moved = !samePlacement(before, n.placement);
+                if (moved) {
+                    layoutUntil = std::max(layoutUntil, n.end);
+                }
+            }
+            bool regrouped = false;
+            if (effect) {
+                const CanvasGroup::Effect before = n.effect;
+                n.effect = effectOf(n);
+                regrouped = !sameEffect(before, n.effect);
+                if (regrouped) {
+                    effectUntil = std::max(effectUntil, n.end);
+                }
+                if (n.effect.interactable != before.interactable) {
+                    ++lookRevision_;
+                }
+            }
+            if (moved || regrouped || colour) {
+                refreshItems(n, moved, regrouped || colour);
+            }
+            until = std::max({until, layoutUntil, effectUntil});
+            walked = k + 1;
+        }
+    }
+    marked_.clear();
+}
+
+CanvasGroup::Effect UiSystem::effectOf(const Node& n) const {
+    if (n.parent == kNone) {
+        return CanvasGroup::effectOn(*n.object); // with the groups above the canvas
+    }
+    const CanvasGroup::Effect& inherited = nodes_[n.parent].effect;
+    if (n.groupBegin == n.groupEnd) {
+        return inherited;
+    }
+    return CanvasGroup::combine(
+        inherited, std::span<CanvasGroup* const>(groups_.data() + n.groupBegin, n.groupEnd - n.groupBegin));
+}
+
+void UiSystem::layOut(Node& n) {
+    const std::uint32_t before = n.transform->revision();
+    n.placement = n.parent == kNone ? RectTransform::placeChild(*n.object, UiPlacement{})
+                                    : RectTransform::placeWith(*n.object, n.rect, nodes_[n.parent].placement);
+    n.bounds = n.placement.bounds();
+    n.revision = n.transform->revision();
+    layoutMoved_ = layoutMoved_ || n.revision != before; // it followed its anchors or took a move over
+}
+
+void UiSystem::refreshColour(UiDrawItem& item, const Node& node) {
+    const Graphic* g = item.graphic;
+    item.colour = g->colour() * g->tint();
+    item.colour.a *= node.effect.alpha;
+    item.receivesPointer = node.receiving && g->raycastTarget() && node.effect.blocksRaycasts;
+    item.interactable = node.effect.interactable;
+}
+
+void UiSystem::refreshItems(const Node& n, bool placement, bool colour) {
+    for (std::uint32_t i = n.itemBegin; i < n.itemEnd; ++i) {
+        UiDrawItem& item = drawList_[i];
+        if (placement) {
+            item.placement = n.placement;
+            item.screenRect = n.bounds;
+            if (item.receivesPointer) {
+                ++hitRevision_;
+            }
+        }
+        if (colour) {
+            const bool received = item.receivesPointer;
+            refreshColour(item, n);
+            if (item.receivesPointer != received) {
+                ++hitRevision_;
+                receivers_.clear();
+                for (std::uint32_t j = 0; j < drawList_.size(); ++j) {
+                    if (drawList_[j].receivesPointer) {
+                        receivers_.push_back(j);
+                    }
+                }
+            }
+            if (!item.graphic->tintSettled() &&
+                std::find(fading_.begin(), fading_.end(), i) == fading_.end()) {
+                fading_.push_back(i);
+            }
+        }
+    }
+}
+
+// Cross-fading tints follow the clock; a settled one keeps its colour.
+void UiSystem::refreshFades() {
+    if (fading_.empty()) {
+        return;
+    }
+    const double now = keptRuntime_->time().unscaledTime;
+    if (now == fadeTime_) {
+        return;
+    }
+    fadeTime_ = now;
+    for (size_t i = 0; i < fading_.size();) {
+        UiDrawItem& item = drawList_[fading_[i]];
+        refreshColour(item, nodes_[itemNodes_[fading_[i]]]);
+        if (item.graphic->tintSettled()) {
+            fading_[i] = fading_.back();
+            fading_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+void UiSystem::rebuild() {
+    structureDirty_ = false;
+    ++generation_;
+    ++lookRevision_;
+    ++hitRevision_;
+    // The previous build, marks included, tells which placements can be kept.
+    std::swap(nodes_, oldNodes_);
+    std::swap(rootNodes_, oldRootNodes_);
+    marked_.clear();
+    fading_.clear();
+    fadeTime_ = -1.0;
+    nodes_.clear();
+    rootNodes_.clear();
+    groups_.clear();
+    childRefs_.clear();
+    chains_.clear();
+    drawList_.clear();
+    itemNodes_.clear();
+    receivers_.clear();
+
     roots_.clear();
     for (Canvas* c : canvases_) {
+        // Whether a canvas is a root one depends on its chain of parents.
+        for (Transform* t = &c->transform(); t; t = t->parent()) {
+            t->watch();
+            chains_.push_back({t, t->parent()});
+        }
         if (c->isActiveAndEnabled() && isRootCanvas(*c)) {
             roots_.push_back(c);
         }
@@ -152,59 +521,145 @@ const std::vector<Canvas*>& UiSystem::canvases() {
         return a->sortOrder() != b->sortOrder() ? a->sortOrder() < b->sortOrder()
                                                 : a->sequence() < b->sequence();
     });
-    return roots_;
-}
-
-const std::vector<UiDrawItem>& UiSystem::buildDrawList() {
-    drawList_.clear();
-    for (Canvas* canvas : canvases()) {
+    for (Canvas* canvas : roots_) {
         const TouchReceiver* receiver = canvas->getComponent<TouchReceiver>();
         const bool receiving = receiver && receiver->isActiveAndEnabled();
-        collect(canvas->sceneObject(), UiPlacement{}, CanvasGroup::effectOn(canvas->sceneObject()), *canvas,
-                receiving, true);
+        rootNodes_.push_back(static_cast<std::uint32_t>(nodes_.size()));
+        buildNode(canvas->sceneObject(), kNone, kNone, *canvas, receiving);
     }
-    return drawList_;
+    // Layout moved watched transforms while building: what is seen now is current.
+    for (Node& n : nodes_) {
+        n.subtreeRevision = n.transform->subtreeRevision();
+    }
+    for (std::uint32_t i = 0; i < drawList_.size(); ++i) {
+        if (drawList_[i].receivesPointer) {
+            receivers_.push_back(i);
+        }
+        if (!drawList_[i].graphic->tintSettled()) {
+            fading_.push_back(i);
+        }
+    }
+    keptRuntime_ = rootNodes_.empty() ? nullptr : &nodes_[rootNodes_.front()].object->runtime();
+    screen_ = screenSize();
+    if (!fading_.empty()) {
+        fadeTime_ = keptRuntime_->time().unscaledTime;
+    }
 }
 
-void UiSystem::collect(SceneObject& object, const UiPlacement& parent, const CanvasGroup::Effect& inherited,
-                       Canvas& canvas, bool receiving, bool root) {
-    const UiPlacement placement = RectTransform::placeChild(object, parent);
-    // The root's groups (and those above it) are already in `inherited`.
-    const CanvasGroup::Effect effect = root ? inherited : CanvasGroup::combine(inherited, object);
-    const auto& components = object.components();
-    for (size_t i = 0; i < components.size(); ++i) {
-        auto* g = dynamic_cast<Graphic*>(components[i].get());
-        if (!g || !g->isActiveAndEnabled()) {
-            continue;
+void UiSystem::buildNode(SceneObject& object, std::uint32_t parent, std::uint32_t reusable, Canvas& canvas,
+                         bool receiving) {
+    const auto k = static_cast<std::uint32_t>(nodes_.size());
+    nodes_.emplace_back();
+    std::uint32_t kept = kNone; // this object's node in the previous build, if its placement holds
+    {
+        Node& n = nodes_.back();
+        n.object = &object;
+        n.transform = &object.transform();
+        n.transform->watch();
+        n.parent = parent;
+        n.receiving = receiving;
+        // Components are looked at in one pass: the first RectTransform is the layout.
+        n.itemBegin = static_cast<std::uint32_t>(drawList_.size());
+        n.groupBegin = static_cast<std::uint32_t>(groups_.size());
+        graphicScratch_.clear();
+        selectableScratch_.clear();
+        object.getComponents<Graphic>(graphicScratch_);
+        object.getComponents<Selectable>(selectableScratch_);
+        object.getComponents<CanvasGroup>(groups_);
+        n.groupEnd = static_cast<std::uint32_t>(groups_.size());
+        for (std::uint32_t i = n.groupBegin; i < n.groupEnd; ++i) {
+            groups_[i]->uiNode_ = k;
         }
-        UiDrawItem item;
-        item.graphic = g;
-        item.image = dynamic_cast<const Image*>(g);
-        item.text = dynamic_cast<const Text*>(g);
-        item.canvas = &canvas;
-        item.placement = placement;
-        item.screenRect = placement.bounds();
-        item.colour = g->colour() * g->tint();
-        item.colour.a *= effect.alpha;
-        item.receivesPointer = receiving && g->raycastTarget() && effect.blocksRaycasts;
-        item.interactable = effect.interactable;
-        drawList_.push_back(item);
+        for (Selectable* s : selectableScratch_) {
+            s->uiGeneration_ = generation_;
+            s->uiNode_ = k;
+        }
+        n.rect = object.getComponent<RectTransform>();
+
+        if (parent == kNone) {
+            n.placement = RectTransform::placeChild(object, UiPlacement{});
+            for (std::uint32_t r : oldRootNodes_) {
+                const Node& old = oldNodes_[r];
+                if (old.object == &object && samePlacement(old.placement, n.placement)) {
+                    kept = r;
+                }
+            }
+        } else {
+            const RectTransform* rt = n.rect;
+            if (reusable != kNone && rt && rt->uiNode_ < oldNodes_.size()) {
+                const Node& old = oldNodes_[rt->uiNode_];
+                // Same layout, same parent placement, no move or layout change since: the same
+                // placement (laying out again would change nothing either).
+                if (old.rect == rt && old.parent == reusable && !(old.marks & kMarkLayout) &&
+                    old.revision == n.transform->revision()) {
+                    kept = rt->uiNode_;
+                    n.placement = old.placement;
+                    n.bounds = old.bounds;
+                }
+            }
+            if (kept == kNone) {
+                n.placement = RectTransform::placeWith(object, rt, nodes_[parent].placement);
+            }
+        }
+        if (n.rect) {
+            n.rect->uiNode_ = k;
+        }
+        if (kept == kNone || parent == kNone) {
+            n.bounds = n.placement.bounds();
+        }
+        n.revision = n.transform->revision();
+        n.effect = effectOf(n);
+        for (Graphic* g : graphicScratch_) {
+            if (!g->isActiveAndEnabled()) {
+                continue;
+            }
+            g->uiItem_ = static_cast<std::uint32_t>(drawList_.size());
+            UiDrawItem item;
+            item.graphic = g;
+            item.image = g->asImage();
+            item.text = g->asText();
+            item.canvas = &canvas;
+            item.placement = n.placement;
+            item.screenRect = n.bounds;
+            refreshColour(item, n);
+            drawList_.push_back(item);
+            itemNodes_.push_back(k);
+        }
+        n.itemEnd = static_cast<std::uint32_t>(drawList_.size());
+        n.childBegin = static_cast<std::uint32_t>(childRefs_.size());
+        const auto& children = n.transform->children();
+        childRefs_.insert(childRefs_.end(), children.begin(), children.end());
+        n.childEnd = static_cast<std::uint32_t>(childRefs_.size());
     }
-    for (Transform* child : object.transform().children()) {
-        SceneObject& o = child->sceneObject();
+    // The node is re-read by index from here: building the children moves the list.
+    for (std::uint32_t i = nodes_[k].childBegin; i < nodes_[k].childEnd; ++i) {
+        SceneObject& o = childRefs_[i]->sceneObject();
         if (o.activeSelf() && !o.isDestroyed()) {
-            collect(o, placement, effect, canvas, receiving, false);
+            buildNode(o, k, kept, canvas, receiving);
         }
     }
+    nodes_[k].end = static_cast<std::uint32_t>(nodes_.size());
 }
 
 const UiDrawItem* UiSystem::hitItem(glm::vec2 screen) const {
-    for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it) {
-        if (it->receivesPointer && it->graphic->isActiveAndEnabled() && it->placement.contains(screen)) {
-            return &*it;
+    for (auto it = receivers_.rbegin(); it != receivers_.rend(); ++it) {
+        const UiDrawItem& item = drawList_[*it];
+        if (item.graphic->isActiveAndEnabled() && item.placement.contains(screen)) {
+            return &item;
         }
     }
     return nullptr;
+}
+
+// The same, kept per pointer while neither the point nor anything it could hit changed.
+const UiDrawItem* UiSystem::hitItem(Pointer& p, glm::vec2 screen) const {
+    if (p.hitRevision != hitRevision_ || p.hitPosition != screen) {
+        const UiDrawItem* hit = hitItem(screen);
+        p.hitIndex = hit ? static_cast<std::uint32_t>(hit - drawList_.data()) : kNone;
+        p.hitPosition = screen;
+        p.hitRevision = hitRevision_;
+    }
+    return p.hitIndex == kNone ? nullptr : &drawList_[p.hitIndex];
 }
 
 Graphic* UiSystem::raycast(glm::vec2 screenPoint) {
@@ -244,6 +699,8 @@ void UiSystem::beginFrame(Runtime& runtime) {
         return;
     }
     buildDrawList();
+    // Handlers run during the walk; what they change reaches the pointers from the next frame.
+    walking_ = true;
     for (Pointer& p : pointers_) {
         p.seen = false;
     }
@@ -264,6 +721,7 @@ void UiSystem::beginFrame(Runtime& runtime) {
         }
     }
     std::erase_if(pointers_, [](const Pointer& p) { return p.id >= 0 && !p.seen; });
+    walking_ = false;
 }
 
 void UiSystem::handleTouches(const InputState& input) {
@@ -325,8 +783,11 @@ void UiSystem::fill(Pointer& p) {
 void UiSystem::movePointer(Pointer& p, glm::vec2 position) {
     p.data.delta = position - p.data.position;
     p.data.position = position;
-    const UiDrawItem* hit = hitItem(position);
-    p.over = hit ? &hit->graphic->sceneObject() : nullptr;
+    const UiDrawItem* hit = hitItem(p, position);
+    SceneObject* over = hit ? &hit->graphic->sceneObject() : nullptr;
+    if (p.over.get() != over) {
+        p.over = over;
+    }
     hover(p, p.over.get());
     if (!p.pressed || !p.drag || p.data.delta == glm::vec2(0.0f)) {
         return;
