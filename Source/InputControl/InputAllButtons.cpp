@@ -42,8 +42,7 @@ bool InputAllButtons::regionRect(const UIButton* button, engine::UiRect& out) {
     if (!button) {
         return false;
     }
-    const auto* region = button->sceneObject().getComponentInChildren<ClickableRegion>(true);
-    const auto* rect = region ? region->getComponent<engine::RectTransform>() : nullptr;
+    const engine::RectTransform* rect = button->clickableRegionRect();
     if (!rect) {
         return false;
     }

@@ -1,6 +1,8 @@
 #include "Source/InputControl/UIButton.h"
 
+#include "Engine/UI/RectTransform.h"
 #include "Source/DataControl/SettingsDataContainer.h"
+#include "Source/InputControl/ClickableRegion.h"
 
 namespace velkora {
 
@@ -27,6 +29,16 @@ void UIButton::click() {
 engine::Routine UIButton::releaseButton() {
     co_await engine::waitSeconds(0.02f);
     buttonClicked = false;
+}
+
+const engine::RectTransform* UIButton::clickableRegionRect() const {
+    if (const engine::RectTransform* kept = regionRect_.get();
+        kept && kept->getComponent<ClickableRegion>() && kept->transform().isChildOf(transform())) {
+        return kept;
+    }
+    const auto* region = sceneObject().getComponentInChildren<ClickableRegion>(true);
+    regionRect_ = region ? region->getComponent<engine::RectTransform>() : nullptr;
+    return regionRect_.get();
 }
 
 } // namespace velkora

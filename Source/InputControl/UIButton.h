@@ -2,7 +2,12 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Routine.h"
+#include "Engine/Core/WeakRef.h"
 #include "Engine/UI/PointerEvents.h"
+
+namespace engine {
+class RectTransform;
+}
 
 namespace velkora {
 
@@ -28,6 +33,9 @@ public:
     // The effect of a click from code (a key standing in for the button): the click flag for
     // 0.02 s and a flip of the toggle. Nothing while the button is hidden or disabled.
     void click();
+    // The layout of the button's touch region (the first ClickableRegion below it, inactive ones
+    // included), or nullptr. Found once and kept while that region stays below the button.
+    const engine::RectTransform* clickableRegionRect() const;
 
 protected:
     void start() override;
@@ -40,6 +48,7 @@ private:
         buttonClicked = false;
     }
     engine::Routine releaseButton();
+    mutable engine::WeakRef<engine::RectTransform> regionRect_;
 };
 
 } // namespace velkora

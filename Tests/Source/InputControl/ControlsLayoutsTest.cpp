@@ -3,6 +3,7 @@
 #include "Engine/Tween/TweenAnimation.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Image.h"
+#include "Engine/UI/RectTransform.h"
 #include "Source/InputControl/BaseControlsContainer.h"
 #include "Source/InputControl/ClickableRegion.h"
 #include "Source/Vehicles/NitroReference.h"
@@ -64,6 +65,30 @@ TEST(ControlsLayoutsTest, BothLayoutsCarryTheirButtons) {
             }
         }
     }
+}
+
+TEST(ControlsLayoutsTest, AButtonsTouchRegionIsFoundAgainWhenItChanges) {
+    InputFixture f(INPUT_TYPE::BUTTONS);
+    f.frames(1);
+    UIButton* button = f.master->steerLeftButton;
+    ASSERT_NE(button, nullptr);
+    auto* region = button->sceneObject().getComponentInChildren<ClickableRegion>(true);
+    ASSERT_NE(region, nullptr);
+    const engine::RectTransform* first = button->clickableRegionRect();
+    EXPECT_EQ(first, region->getComponent<engine::RectTransform>());
+
+    // The region moves to another button: this one's is looked for again (none left).
+    engine::SceneObject& regionObject = region->sceneObject();
+    regionObject.transform().setParent(&f.master->steerRightButton->transform());
+    EXPECT_EQ(button->clickableRegionRect(), nullptr);
+
+    // A new region below the button is found.
+    engine::SceneObject* fresh = f.runtime.createObject("Fresh", &button->transform());
+    fresh->addComponent<engine::RectTransform>();
+    fresh->addComponent<ClickableRegion>();
+    EXPECT_EQ(button->clickableRegionRect(), fresh->getComponent<engine::RectTransform>());
+    f.runtime.destroyImmediate(fresh);
+    EXPECT_EQ(button->clickableRegionRect(), nullptr) << "a destroyed region is not kept";
 }
 
 } // namespace
