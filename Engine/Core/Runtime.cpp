@@ -12,11 +12,6 @@ namespace {
 Runtime* gCurrent = nullptr;
 } // namespace
 
-uint32_t detail::nextSystemTypeId() {
-    static uint32_t next = 0;
-    return next++;
-}
-
 Runtime::Runtime() {
     if (gCurrent) {
         Log::warning("A second engine runtime was created; it replaces the current one");

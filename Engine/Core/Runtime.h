@@ -4,6 +4,7 @@
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/System.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Core/TypeId.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,15 +20,6 @@ namespace engine {
 
 class Component;
 class Runtime;
-
-namespace detail {
-uint32_t nextSystemTypeId();
-// A small number for each system class, given out on first use (systems are found by it).
-template <class T> uint32_t systemTypeId() {
-    static const uint32_t id = nextSystemTypeId();
-    return id;
-}
-} // namespace detail
 
 using SceneBuilder = std::function<void(Runtime&)>;
 using TemplateFactory = std::function<SceneObject*(Runtime&)>;
@@ -158,7 +150,7 @@ public:
     template <class T, class... Args> T& addSystem(Args&&... args) {
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
-        const uint32_t id = detail::systemTypeId<T>();
+        const uint32_t id = typeId<System, T>();
         if (systemsByType_.size() <= id) {
             systemsByType_.resize(id + 1, nullptr);
         }
@@ -172,7 +164,7 @@ public:
         return ref;
     }
     template <class T> T* findSystem() const {
-        const uint32_t id = detail::systemTypeId<T>();
+        const uint32_t id = typeId<System, T>();
         return id < systemsByType_.size() ? static_cast<T*>(systemsByType_[id]) : nullptr;
     }
     // The system of type T, created on first use.
@@ -284,7 +276,7 @@ private:
     std::vector<std::shared_ptr<SceneLoad>> loads_;
 
     std::vector<std::unique_ptr<System>> systems_;
-    std::vector<System*> systemsByType_; // by detail::systemTypeId
+    std::vector<System*> systemsByType_; // by typeId<System, T>
 
     std::vector<RoutineEntry> routines_;
     bool inFrame_ = false;

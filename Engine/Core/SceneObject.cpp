@@ -77,11 +77,6 @@ void SceneObject::setTypeId(Component& c, uint32_t id) {
     c.typeId_ = id;
 }
 
-uint32_t detail::nextComponentTypeId() {
-    static uint32_t next = 0;
-    return next++;
-}
-
 void SceneObject::onParentChanged() {
     // The new parent chain may change whether this subtree is active.
     refreshActiveFlags();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Core/Transform.h"
+#include "Engine/Core/TypeId.h"
 #include "Engine/Core/WeakRef.h"
 
 #include <cstdint>
@@ -17,15 +18,6 @@ class Runtime;
 // The component's own type, or nullptr: dynamic_cast semantics, answered from a table by
 // concrete class after the first time (defined in Component.h).
 template <class T> T* componentCast(Component* c);
-
-namespace detail {
-uint32_t nextComponentTypeId();
-// A small number for each concrete component class, given out on first use.
-template <class T> uint32_t componentTypeId() {
-    static const uint32_t id = nextComponentTypeId();
-    return id;
-}
-} // namespace detail
 
 // Identifies the scene an object belongs to. Objects that survive scene loads live in the
 // persistent scene; template prototypes live in a scene that never runs.
@@ -77,7 +69,7 @@ public:
         if constexpr (requires { T::kNoFrameCalls; }) {
             markWithoutFrameCalls(*raw);
         }
-        setTypeId(*raw, detail::componentTypeId<T>());
+        setTypeId(*raw, typeId<Component, T>());
         attach(std::move(owned));
         return raw;
     }
