@@ -54,10 +54,22 @@ void Transform::setLocalScale(const glm::vec3& s) {
 
 glm::quat Transform::fromEuler(const glm::vec3& d) {
     const glm::vec3 r = glm::radians(d);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    return qy * qx * qz;
+    // qy * qx * qz, leaving out the factors of zero angles: they are the identity, and a product
+    // with it is exact (most turns are about one axis, such as a wheel's spin).
+    glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+    bool first = true;
+    const auto times = [&](float angle, const glm::vec3& axis) {
+        if (angle == 0.0f) {
+            return;
+        }
+        const glm::quat factor = glm::angleAxis(angle, axis);
+        q = first ? factor : q * factor;
+        first = false;
+    };
+    times(r.y, glm::vec3(0, 1, 0));
+    times(r.x, glm::vec3(1, 0, 0));
+    times(r.z, glm::vec3(0, 0, 1));
+    return q;
 }
 
 glm::vec3 Transform::toEuler(const glm::quat& qIn) {
@@ -87,8 +99,12 @@ glm::vec3 Transform::toEuler(const glm::quat& qIn) {
     return deg;
 }
 
-glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(fromEuler(degrees)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return toEuler(localRotation_);
+}
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+    setLocalRotation(fromEuler(degrees));
+}
 
 void Transform::recompute() const {
     // A transform that only moved with its parent (a car's parts, say) keeps its local matrix.
@@ -123,8 +139,12 @@ void Transform::setRotation(const glm::quat& q) {
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
-void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(fromEuler(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return toEuler(rotation());
+}
+void Transform::setEulerAngles(const glm::vec3& degrees) {
+    setRotation(fromEuler(degrees));
+}
 
 glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));

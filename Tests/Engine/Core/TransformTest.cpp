@@ -225,5 +225,23 @@ TEST(TransformWorldCache, AnUnchangedVersionNeverHidesAMove) {
     }
 }
 
+TEST(TransformEuler, TurnsAboutSomeAxesAreTheFullProductExactly) {
+    const auto fullProduct = [](const glm::vec3& d) {
+        const glm::vec3 r = glm::radians(d);
+        return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+               glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    };
+    const glm::vec3 cases[] = {{0, 0, 0},     {12.5f, 0, 0},      {0, -90, 0},  {0, 0, 271},
+                               {30, 45, 0},   {0, 45, -60},       {30, 0, -60}, {30, 45, -60},
+                               {-0.0f, 0, 7}, {359.9f, 1e-6f, 0}, {720, 0, 0}};
+    for (const glm::vec3& d : cases) {
+        const glm::quat expected = fullProduct(d);
+        const glm::quat got = Transform::fromEuler(d);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(got[i], expected[i]) << d.x << " " << d.y << " " << d.z << " component " << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace engine
