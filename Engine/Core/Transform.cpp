@@ -129,14 +129,19 @@ void Transform::recompute() const {
 
 void Transform::setPosition(const glm::vec3& p) {
     if (parent_) {
-        setLocalPosition(glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(p, 1.0f)));
+        // Containers usually sit at the origin unturned: no inverse needed under them.
+        const glm::mat4& parentWorld = parent_->localToWorldMatrix();
+        setLocalPosition(
+            parentWorld == glm::mat4(1.0f) ? p : glm::vec3(glm::inverse(parentWorld) * glm::vec4(p, 1.0f)));
     } else {
         setLocalPosition(p);
     }
 }
 
 void Transform::setRotation(const glm::quat& q) {
-    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::quat parentRotation = parent_ ? parent_->rotation() : identity;
+    setLocalRotation(parentRotation == identity ? q : glm::inverse(parentRotation) * q);
 }
 
 glm::vec3 Transform::eulerAngles() const {

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -221,6 +222,33 @@ TEST(TransformWorldCache, AnUnchangedVersionNeverHidesAMove) {
             } else if (next(3) == 0) {
                 caches[i] = {all[i]->worldVersion(), Placement::of(*all[i])};
             }
+        }
+    }
+}
+
+TEST(TransformWorldSetters, WorldPlacementIsReachedUnderPlainAndPlacedParents) {
+    Chain c;
+    const glm::vec3 target(3.0f, -2.0f, 7.5f);
+    const glm::quat turn = Transform::fromEuler({10.0f, 40.0f, -25.0f});
+    // The root is plain (at the origin, unturned); then it is moved, turned and scaled.
+    for (int placed = 0; placed < 2; ++placed) {
+        SCOPED_TRACE(placed ? "placed parent" : "plain parent");
+        if (placed) {
+            c.root.setLocalPosition({1.0f, 2.0f, -4.0f});
+            c.root.setLocalRotation(Transform::fromEuler({0.0f, 90.0f, 15.0f}));
+            c.root.setLocalScale(glm::vec3(2.0f));
+        }
+        c.mid.setPosition(target);
+        c.mid.setRotation(turn);
+        const glm::vec3 at = c.mid.position();
+        const glm::quat rotation = c.mid.rotation();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(at[i], target[i], 1e-4f) << i;
+        }
+        EXPECT_NEAR(std::abs(glm::dot(rotation, turn)), 1.0f, 1e-5f);
+        if (!placed) {
+            EXPECT_EQ(c.mid.localPosition(), target) << "under a plain parent local is world";
+            EXPECT_EQ(c.mid.localRotation(), glm::normalize(turn));
         }
     }
 }
