@@ -10,10 +10,6 @@ SceneObject::SceneObject(Runtime& runtime, std::string name, SceneId scene)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-    return activeInHierarchy_ && !destroyed_;
-}
-
 void SceneObject::refreshActiveFlags() {
     const Transform* parent = transform_.parent();
     activeInHierarchy_ = activeSelf_ && (!parent || parent->sceneObject().activeInHierarchy_);
