@@ -588,34 +588,29 @@ void Runtime::mergePhaseLists() {
     for (int p = 0; p < kPhaseCount; ++p) {
         PhaseList& list = phases_[p];
         const uint8_t bit = static_cast<uint8_t>(1u << p);
-        bool adds = false;
-        for (const Component* c : phaseAdds_) {
-            adds = adds || (!(c->emptyPhases_ & bit) && c->phaseSlot_[p] == Component::kNoSlot);
-        }
-        if (!adds && !list.holes) {
+        const auto joins = [&](const Component* c) {
+            return !(c->emptyPhases_ & bit) && c->phaseSlot_[p] == Component::kNoSlot;
+        };
+        if (!list.holes && std::none_of(phaseAdds_.begin(), phaseAdds_.end(), joins)) {
             continue;
         }
-        // Merge the list (without its holes) with the new members.
+        // Merge the list (without its holes) with the new members, both in awake order.
         phaseScratch_.clear();
         size_t a = 0;
-        for (Component* c : list.items) {
-            if (!c) {
-                continue;
-            }
-            for (; a < phaseAdds_.size() && phaseAdds_[a]->order_ < c->order_; ++a) {
-                Component* add = phaseAdds_[a];
-                if (!(add->emptyPhases_ & bit) && add->phaseSlot_[p] == Component::kNoSlot) {
-                    phaseScratch_.push_back(add);
+        const auto takeAddsBefore = [&](uint64_t order) {
+            for (; a < phaseAdds_.size() && phaseAdds_[a]->order_ < order; ++a) {
+                if (joins(phaseAdds_[a])) {
+                    phaseScratch_.push_back(phaseAdds_[a]);
                 }
             }
-            phaseScratch_.push_back(c);
-        }
-        for (; a < phaseAdds_.size(); ++a) {
-            Component* add = phaseAdds_[a];
-            if (!(add->emptyPhases_ & bit) && add->phaseSlot_[p] == Component::kNoSlot) {
-                phaseScratch_.push_back(add);
+        };
+        for (Component* c : list.items) {
+            if (c) {
+                takeAddsBefore(c->order_);
+                phaseScratch_.push_back(c);
             }
         }
+        takeAddsBefore(UINT64_MAX);
         list.items.swap(phaseScratch_);
         list.holes = false;
         for (size_t i = 0; i < list.items.size(); ++i) {

@@ -111,9 +111,7 @@ void TrafficCar::setShown(engine::SceneObject* object, bool shown) {
 // ---- first start --------------------------------------------------------------------------
 
 void TrafficCar::start() {
-    if (!flaresCreated_) {
-        createFlares();
-    }
+    prepareForPool(); // nothing left to build for a car of the pool
     initializeTrafficCar();
     determinedChangeLaneTime = engine::Random::range(GameData::changeLaneSecMin, GameData::changeLaneSecMax);
 }
