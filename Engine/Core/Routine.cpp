@@ -12,11 +12,23 @@ namespace {
 
 // Free lists of sequence frames by size class. A released frame is kept for the next sequence
 // of its class; the memory is held until the thread ends, bounded by the most sequences alive
-// at once. Frames above the largest class go to the heap.
+// at once. Frames above the largest class go to the heap. The common small classes start with
+// a few frames each, so that the first sequences of a kind started mid-game (a button's
+// release, a car's knock-back) do not allocate either.
 class RoutineFrames {
 public:
     static constexpr std::size_t kGranule = 64;
-    static constexpr std::size_t kClasses = 32; // up to 2 KiB
+    static constexpr std::size_t kClasses = 32;          // up to 2 KiB
+    static constexpr std::size_t kPrewarmedClasses = 16; // up to 1 KiB
+    static constexpr int kPrewarmedFrames = 6;           // per class: about 51 KiB in all
+
+    RoutineFrames() {
+        for (std::size_t c = 0; c < kPrewarmedClasses; ++c) {
+            for (int i = 0; i < kPrewarmedFrames; ++i) {
+                give(::operator new((c + 1) * kGranule), (c + 1) * kGranule);
+            }
+        }
+    }
 
     ~RoutineFrames() {
         for (FreeFrame*& head : free_) {

@@ -106,17 +106,39 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
     setLocalRotation(fromEuler(degrees));
 }
 
+namespace {
+
+// translate(p) * mat4_cast(q) * scale(s), written out: the rotation's columns scaled, the
+// position as the last column. The full products only add exact zeros to these.
+glm::mat4 composeLocal(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+    const glm::mat3 r = glm::mat3_cast(q);
+    return glm::mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f), glm::vec4(r[2] * s.z, 0.0f),
+                     glm::vec4(p, 1.0f));
+}
+
+// parent * local for two affine matrices (last rows 0, 0, 0, 1), in the order of the full
+// product's sums less its terms that are exactly zero.
+glm::mat4 composeAffine(const glm::mat4& parent, const glm::mat4& local) {
+    glm::mat4 out;
+    for (int c = 0; c < 3; ++c) {
+        out[c] = parent[0] * local[c][0] + parent[1] * local[c][1] + parent[2] * local[c][2];
+    }
+    out[3] = parent[0] * local[3][0] + parent[1] * local[3][1] + parent[2] * local[3][2] + parent[3];
+    return out;
+}
+
+} // namespace
+
 void Transform::recompute() const {
     // A transform that only moved with its parent (a car's parts, say) keeps its local matrix.
     if (localDirty_) {
-        local_ = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(glm::mat4(1.0f), localScale_);
+        local_ = composeLocal(localPosition_, localRotation_, localScale_);
         localDirty_ = false;
     }
     const glm::mat4& local = local_;
     if (parent_) {
         parent_->refresh();
-        world_ = parent_->world_ * local;
+        world_ = composeAffine(parent_->world_, local);
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         lossyScale_ = parent_->lossyScale_ * localScale_;
     } else {

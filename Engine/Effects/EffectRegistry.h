@@ -2,6 +2,7 @@
 
 #include "Engine/Core/System.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -14,6 +15,13 @@ class ParticleEmitter;
 // disables first), so the pointers are always live.
 class EffectRegistry : public System {
 public:
+    // Room for this many of each from the start: effects enabled mid-game seldom allocate.
+    static constexpr std::size_t kReserved = 64;
+    EffectRegistry() {
+        lines_.reserve(kReserved);
+        emitters_.reserve(kReserved);
+    }
+
     const std::vector<LineRenderer*>& lines() const { return lines_; }
     const std::vector<ParticleEmitter*>& emitters() const { return emitters_; }
 

@@ -34,6 +34,7 @@ uint32_t Pool::templateIndex(const std::string& templateName) {
         }
     }
     templates_.push_back(templateName);
+    limits_.push_back(0);
     return static_cast<uint32_t>(templates_.size() - 1);
 }
 
@@ -86,21 +87,52 @@ bool Pool::notify(SceneObject& object, bool spawned) {
     return true;
 }
 
+SceneObject* Pool::takeIdle(uint32_t k, const glm::vec3& position, const glm::quat& rotation,
+                            Transform& under) {
+    for (Instance& inst : instances_) {
+        if (inst.templateIndex == k && !inst.spawned && inst.object.alive()) {
+            SceneObject* object = inst.object.get();
+            inst.spawned = true;
+            inst.spawnSerial = nextSpawnSerial_++;
+            Transform& t = object->transform();
+            t.setParent(&under, false);
+            t.setPosition(position);
+            t.setRotation(rotation);
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* Pool::oldestOverLimit(uint32_t k) const {
+    const int limit = limits_[k];
+    if (limit <= 0) {
+        return nullptr;
+    }
+    int count = 0;
+    const Instance* oldest = nullptr;
+    for (const Instance& inst : instances_) {
+        if (inst.templateIndex != k || !inst.object.alive()) {
+            continue;
+        }
+        ++count;
+        if (inst.spawned && (!oldest || inst.spawnSerial < oldest->spawnSerial)) {
+            oldest = &inst;
+        }
+    }
+    return count >= limit && oldest ? oldest->object.get() : nullptr;
+}
+
 SceneObject* Pool::spawn(const std::string& templateName, const glm::vec3& position,
                          const glm::quat& rotation, Transform* parent) {
     prune();
     const uint32_t k = templateIndex(templateName);
     Transform& under = parent ? *parent : root();
-    SceneObject* object = nullptr;
-    for (Instance& inst : instances_) {
-        if (inst.templateIndex == k && !inst.spawned) {
-            object = inst.object.get();
-            inst.spawned = true;
-            Transform& t = object->transform();
-            t.setParent(&under, false);
-            t.setPosition(position);
-            t.setRotation(rotation);
-            break;
+    SceneObject* object = takeIdle(k, position, rotation, under);
+    if (!object) {
+        if (SceneObject* oldest = oldestOverLimit(k)) {
+            despawn(oldest);
+            object = takeIdle(k, position, rotation, under);
         }
     }
     if (!object) {
@@ -108,7 +140,7 @@ SceneObject* Pool::spawn(const std::string& templateName, const glm::vec3& posit
         if (!object) {
             return nullptr;
         }
-        instances_.push_back(Instance{object, k, true});
+        instances_.push_back(Instance{object, k, true, nextSpawnSerial_++});
     }
     const WeakRef<SceneObject> spawned(object);
     object->setActive(true);
@@ -177,6 +209,10 @@ int Pool::preload(const std::string& templateName, int count) {
         instances_.push_back(Instance{object, k, false});
     }
     return made;
+}
+
+void Pool::setLimit(const std::string& templateName, int count) {
+    limits_[templateIndex(templateName)] = std::max(count, 0);
 }
 
 int Pool::spawnedCount() const {

@@ -54,6 +54,10 @@ public:
     // Instantiates idle instances until the pool holds `count` of the template; they are not
     // awoken before their first spawn. Returns how many were made.
     int preload(const std::string& templateName, int count);
+    // Caps the instances of the template at `count` (0: no cap, the default). A spawn that finds
+    // none idle with the cap reached takes back the instance spawned longest ago and spawns it
+    // anew, so a burst of short-lived effects reuses what is there instead of building more.
+    void setLimit(const std::string& templateName, int count);
 
     int spawnedCount() const;
     int idleCount() const;
@@ -66,9 +70,14 @@ private:
         WeakRef<SceneObject> object;
         uint32_t templateIndex = 0;
         bool spawned = false;
+        uint64_t spawnSerial = 0; // order of the spawns, for the cap's choice
     };
 
     uint32_t templateIndex(const std::string& templateName);
+    // Takes an idle instance of template k out and places it; nullptr when none is idle.
+    SceneObject* takeIdle(uint32_t k, const glm::vec3& position, const glm::quat& rotation, Transform& under);
+    // The capped template's oldest spawned instance, when the cap is reached; nullptr otherwise.
+    SceneObject* oldestOverLimit(uint32_t k) const;
     int find(const SceneObject* object) const;
     void prune();
     // Tells every IPoolable below `object`; false when the pool was destroyed by a callback.
@@ -79,7 +88,9 @@ private:
     bool persistent_;
     WeakRef<SceneObject> root_;
     std::vector<std::string> templates_;
+    std::vector<int> limits_; // by template index; 0: none
     std::vector<Instance> instances_;
+    uint64_t nextSpawnSerial_ = 0;
     std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
 };
 

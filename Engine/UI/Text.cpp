@@ -6,7 +6,15 @@
 
 namespace engine {
 
-Text::Text() : Graphic({0.196f, 0.196f, 0.196f, 1.0f}) {}
+namespace {
+// Labels are short: with this much room from the start, changing one while the game runs (a
+// score, a distance, a bonus message) does not allocate.
+constexpr size_t kReservedTextLength = 48;
+} // namespace
+
+Text::Text() : Graphic({0.196f, 0.196f, 0.196f, 1.0f}) {
+    text_.reserve(kReservedTextLength);
+}
 
 void Text::setText(std::string_view text) {
     if (text != text_) {

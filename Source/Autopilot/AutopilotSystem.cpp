@@ -132,9 +132,9 @@ void AutopilotSystem::drive(engine::Runtime& runtime, engine::InputState& input)
     InputMaster* master = InputMaster::instance.get();
     const SettingsDataContainer* settings = SettingsDataContainer::instance;
     const float keyRate = settings ? settings->buttonsSensitivity : 1.0f;
-    engine::UiRect leftRect, rightRect;
-    const bool steeringButtons = master && InputAllButtons::regionRect(master->steerLeftButton, leftRect) &&
-                                 InputAllButtons::regionRect(master->steerRightButton, rightRect);
+    const auto hasRegion = [](const UIButton* button) { return button && button->clickableRegionRect(); };
+    const bool steeringButtons =
+        master && hasRegion(master->steerLeftButton) && hasRegion(master->steerRightButton);
     const bool tilt = master && !steeringButtons && settings && settings->inputType() == INPUT_TYPE::TILT;
     const float steerRate = steeringButtons ? master->steerRightButton->inputSensitivity : keyRate;
 
@@ -200,9 +200,17 @@ void AutopilotSystem::drive(engine::Runtime& runtime, engine::InputState& input)
         tilting_ = false;
     }
     const int steer = steerCommand(position.x, targetX_, lateralVelocity, steerRate);
-    // The steering reads finger positions, not presses, so the region's centre is enough.
-    holdAt(input, right_, steer > 0, steeringButtons, centre(rightRect));
-    holdAt(input, left_, steer < 0, steeringButtons, centre(leftRect));
+    // The steering reads finger positions, not presses, so the region's centre is enough. Only
+    // the side being steered to is looked up: a finger that is lifted needs no place.
+    const auto regionCentre = [&](bool wanted, UIButton* button) {
+        engine::UiRect rect;
+        return wanted && steeringButtons && InputAllButtons::regionRect(button, rect) ? centre(rect)
+                                                                                      : glm::vec2(0.0f);
+    };
+    holdAt(input, right_, steer > 0, steeringButtons,
+           regionCentre(steer > 0, master ? master->steerRightButton : nullptr));
+    holdAt(input, left_, steer < 0, steeringButtons,
+           regionCentre(steer < 0, master ? master->steerLeftButton : nullptr));
 }
 
 void AutopilotSystem::hold(engine::Runtime& runtime, engine::InputState& input, Press& press, bool want,

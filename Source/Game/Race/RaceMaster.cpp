@@ -95,6 +95,11 @@ void RaceMaster::start() {
     invultimer = 0.0f;
     smokeParticleAttached = createEffect(smokeEffectTemplate);
     thrusterParticleAttached = createEffect(thrusterTemplate);
+    if (engine::SceneObject* thruster = thrusterParticleAttached.get()) {
+        // Sized now, so stopping the nitro mid-race finds the list already large enough.
+        thruster->getComponentsInChildren<engine::ParticleEmitter>(thrusterEmitters_, true);
+        thrusterEmitters_.clear();
+    }
     nitroStreakFx = createEffect(nitroStreakTemplate);
     preloadHitEffects();
     gameEndingSoon = false;
@@ -108,13 +113,15 @@ void RaceMaster::start() {
 }
 
 void RaceMaster::preloadHitEffects() {
-    // The effects of crashes wait in their pool from the start, so the first crashes of a race
-    // build nothing mid-race. As many as can be seen at once.
+    // The effects of crashes wait in their pool from the start, as many as can be seen at once,
+    // so crashes build nothing mid-race: past that many, a new one takes the oldest one's place.
     const std::pair<const std::string*, int> effects[] = {
-        {&sparkEffectTemplate, 4}, {&explodeEffectTemplate, 2}, {&invulEffectTemplate, 1}};
+        {&sparkEffectTemplate, 6}, {&explodeEffectTemplate, 2}, {&invulEffectTemplate, 2}};
+    engine::Pool& pool = engine::Pools::getPool("Effects");
     for (const auto& [templateName, count] : effects) {
         if (!templateName->empty() && runtime().hasTemplate(*templateName)) {
-            engine::Pools::getPool("Effects").preload(*templateName, count);
+            pool.preload(*templateName, count);
+            pool.setLimit(*templateName, count);
         }
     }
 }

@@ -197,6 +197,41 @@ TEST_F(PoolTest, PreloadedInstancesWaitUnawokenUntilSpawned) {
     EXPECT_EQ(effects.idleCount(), 2);
 }
 
+TEST_F(PoolTest, ACappedTemplateReusesItsOldestSpawnedInstance) {
+    Pool& effects = pools.getPool("Effects");
+    effects.setLimit("Sparks", 2);
+    SceneObject* first = effects.spawn("Sparks", glm::vec3(1.0f));
+    SceneObject* second = effects.spawn("Sparks", glm::vec3(2.0f));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    journal.events.clear();
+
+    SceneObject* third = effects.spawn("Sparks", glm::vec3(3.0f));
+    EXPECT_EQ(third, first) << "the one spawned longest ago comes back";
+    EXPECT_EQ(journal.events, (std::vector<std::string>{"despawned:active", "spawned:Effects"}))
+        << "taken back and spawned anew, as a despawn and a spawn would";
+    EXPECT_EQ(third->transform().position(), glm::vec3(3.0f));
+    EXPECT_TRUE(third->activeInHierarchy());
+    EXPECT_EQ(effects.spawnedCount(), 2);
+    EXPECT_EQ(effects.spawn("Sparks", glm::vec3(4.0f)), second) << "then the next oldest";
+
+    // An idle instance goes first; other templates are not capped; a destroyed instance frees room.
+    effects.despawn(first);
+    EXPECT_EQ(effects.spawn("Sparks", glm::vec3(5.0f)), first);
+    EXPECT_NE(effects.spawn("Smoke", glm::vec3(0.0f)), nullptr);
+    EXPECT_NE(effects.spawn("Smoke", glm::vec3(0.0f)), nullptr);
+    EXPECT_NE(effects.spawn("Smoke", glm::vec3(0.0f)), nullptr);
+    EXPECT_EQ(effects.spawnedCount(), 5);
+    runtime.destroyImmediate(second);
+    SceneObject* fresh = effects.spawn("Sparks", glm::vec3(6.0f));
+    EXPECT_NE(fresh, first);
+    EXPECT_NE(fresh, nullptr);
+    EXPECT_TRUE(effects.isSpawned(first)) << "still under the cap: nothing taken back";
+
+    effects.setLimit("Sparks", 0);
+    EXPECT_NE(effects.spawn("Sparks", glm::vec3(0.0f)), first) << "no cap: a new one is made";
+}
+
 TEST_F(PoolTest, PoolsEndWithTheirScene) {
     Pool& effects = pools.getPool("Effects");
     Pool& kept = pools.getPool("Persistent", true);
