@@ -651,7 +651,10 @@ void Runtime::callPhase(int phase, void (Component::*method)()) {
     const uint8_t bit = static_cast<uint8_t>(1u << phase);
     for (size_t i = 0; i < list.items.size(); ++i) {
         Component* c = list.items[i];
-        if (!c || !c->started_ || !c->isActiveAndEnabled()) {
+        // A component leaves the lists the moment it is disabled or its object deactivated
+        // (callDisable), so being listed with its enable delivered means active and enabled;
+        // the flag spares reading the object of every component of every pass.
+        if (!c || !c->started_ || !c->enabledCalled_) {
             continue;
         }
         (c->*method)();

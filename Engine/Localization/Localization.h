@@ -29,6 +29,7 @@ public:
 
     static const std::string& get(std::string_view term) { return service().get(term); }
     static bool hasTerm(std::string_view term) { return service().hasTerm(term); }
+    static std::uint64_t revision() { return service().revision(); }
     static const std::string& currentLanguage() { return service().currentLanguage(); }
     static const std::string& currentLanguageName() { return service().currentLanguageName(); }
     static const std::vector<LanguageInfo>& languages() { return service().languages(); }

@@ -31,6 +31,7 @@ std::string listSome(const std::vector<std::string_view>& names, std::size_t lim
 int LocalizationService::loadFolder(const std::filesystem::path& folder, std::string_view preferred,
                                     std::string_view fallback) {
     const std::string previous = currentLanguage();
+    ++revision_;
     tables_.clear();
     infos_.clear();
     catalogue_.reset();
@@ -84,6 +85,7 @@ bool LocalizationService::addTable(LanguageTable table, std::string_view source)
         return false;
     }
     checkAgainstCatalogue(table, source);
+    ++revision_; // the tables move: references handed out before may dangle
     infos_.push_back({table.code, table.name});
     tables_.push_back(std::move(table));
     if (current_ < 0) {
@@ -120,6 +122,7 @@ void LocalizationService::checkAgainstCatalogue(const LanguageTable& table, std:
 
 void LocalizationService::clear() {
     const bool had = current_ >= 0;
+    ++revision_;
     tables_.clear();
     infos_.clear();
     catalogue_.reset();
@@ -159,6 +162,7 @@ bool LocalizationService::setLanguage(std::string_view code) {
         return true;
     }
     current_ = index;
+    ++revision_;
     notify();
     return true;
 }

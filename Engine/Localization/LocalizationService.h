@@ -2,6 +2,7 @@
 
 #include "Engine/Localization/LanguageTable.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -67,6 +68,9 @@ public:
     // reference stays valid until the tables are replaced or cleared.
     const std::string& get(std::string_view term);
     bool hasTerm(std::string_view term) const;
+    // Moves on whenever what get() answers may change, or the references it handed out may no
+    // longer be valid: a caller that keeps a text it looked up needs to look again only then.
+    std::uint64_t revision() const { return revision_; }
 
     // Listeners hear every change of the current language (after it took effect). Subscribe when
     // enabled, unsubscribe with the returned id when disabled. A listener removed while a change is
@@ -90,6 +94,7 @@ private:
     std::vector<LanguageInfo> infos_;
     std::optional<TermCatalogue> catalogue_;
     int current_ = -1;
+    std::uint64_t revision_ = 0;
     // Missing keys (kept so the key can be handed out by reference) with the languages warned of.
     std::map<std::string, std::set<std::string, std::less<>>, std::less<>> missing_;
     std::shared_ptr<const ListenerList> listeners_;

@@ -70,6 +70,10 @@ void SpeedPopup::update() {
         return;
     }
     text->setColour(colourAt(tier, engine::Time::realtimeSinceStartup()));
+    const std::uint64_t revision = engine::Localization::revision();
+    if (&tier == shownTier_ && revision == shownRevision_ && text->textVersion() == shownTextVersion_) {
+        return; // the banner already shows this tier's word
+    }
     static const std::string kNone;
     const std::string& word = *tier.term ? engine::Localization::get(tier.term) : kNone;
     if (text->text() != word) {
@@ -78,6 +82,9 @@ void SpeedPopup::update() {
             anim->restart();
         }
     }
+    shownTier_ = &tier;
+    shownRevision_ = revision;
+    shownTextVersion_ = text->textVersion();
 }
 
 } // namespace velkora

@@ -4,6 +4,8 @@
 
 #include <glm/vec4.hpp>
 
+#include <cstdint>
+
 namespace velkora {
 
 // The speed tier banner: a word for the shown speed that also sets the race master's
@@ -27,6 +29,13 @@ public:
 
 protected:
     void update() override;
+
+private:
+    // What the banner shows now: its tier and the localization it was looked up in, and the
+    // text's version after it was written, so an unchanged banner is not looked up again.
+    const Tier* shownTier_ = nullptr;
+    std::uint64_t shownRevision_ = 0;
+    std::uint64_t shownTextVersion_ = 0;
 };
 
 } // namespace velkora

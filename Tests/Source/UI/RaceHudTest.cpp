@@ -100,6 +100,26 @@ TEST(RaceHudTest, SpeedBannerSetsTheMultiplierAndEmptiesAtTheFinalCrash) {
     EXPECT_EQ(f.shown(banner), "");
 }
 
+TEST(RaceHudTest, SpeedBannerFollowsALanguageSwitchAndRestoresAnOverwrittenWord) {
+    HudFixture f;
+    const std::string banner = "PopUps/SpeedPopup/SpeedBanner";
+    ASSERT_TRUE(engine::Localization::service().setLanguage("en"));
+    f.setRawSpeed(50.0f); // supersonic
+    f.frames(1);
+    const std::string english = word("GAME/SUPERSONIC");
+    EXPECT_EQ(f.shown(banner), english);
+
+    ASSERT_TRUE(engine::Localization::service().setLanguage("de"));
+    f.frames(1);
+    EXPECT_EQ(f.shown(banner), word("GAME/SUPERSONIC"));
+    EXPECT_NE(f.shown(banner), english) << "the same tier, looked up again in the new language";
+
+    f.object(banner)->getComponent<engine::Text>()->setText("something else");
+    f.frames(1);
+    EXPECT_EQ(f.shown(banner), word("GAME/SUPERSONIC"));
+    engine::Localization::service().setLanguage("en");
+}
+
 // ---- distance milestones ----
 
 TEST(RaceHudTest, DistanceMilestonesAndTheirBonus) {
