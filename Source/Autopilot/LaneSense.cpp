@@ -1,6 +1,7 @@
 #include "Source/Autopilot/LaneSense.h"
 
 #include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/Geometry.h"
 #include "Engine/Physics/PhysicsSystem.h"
 #include "Source/DataControl/Constants.h"
 #include "Source/DataControl/GameData.h"
@@ -15,30 +16,94 @@ namespace {
 constexpr std::uint32_t kTrafficMask = static_cast<std::uint32_t>(Constants::LAYER_TRAFFIC_MASK);
 constexpr int kLaneCount = static_cast<int>(kLaneX.size());
 
-} // namespace
+// A traffic collider near the car, with its world box.
+struct Nearby {
+    engine::BoxCollider* collider;
+    const engine::Obb* box;
+    std::uint32_t index; // in the world, which breaks ties between equally near hits
+};
 
-LaneViews senseLanes(engine::PhysicsSystem& physics, const glm::vec3& car, const SenseSettings& s,
-                     const LaneViews& previous, float dt) {
+// Fills one lane's view from what the ray ahead and the sphere beside meet.
+void look(LaneView& v, int lane, const LaneViews& previous, float dt, float hitDistance,
+          engine::BoxCollider* hit) {
+    if (hit) {
+        v.freeDistance = hitDistance;
+        v.ahead = hit;
+        v.aheadX = hit->transform().position().x;
+        v.aheadHalfWidth = 0.5f * hit->size().x * std::fabs(hit->transform().lossyScale().x);
+        const LaneView& before = previous[static_cast<size_t>(lane)];
+        if (dt > 0.0f && before.ahead == v.ahead) {
+            v.closingSpeed = (before.freeDistance - v.freeDistance) / dt;
+            v.tracked = true;
+        }
+    }
+}
+
+// One query per lane ahead and one beside: the way to look when many cars are near.
+LaneViews senseLaneByLane(engine::PhysicsSystem& physics, const glm::vec3& car, const SenseSettings& s,
+                          const LaneViews& previous, float dt) {
     LaneViews views;
     std::array<engine::BoxCollider*, 4> beside{};
     for (int i = 0; i < kLaneCount; ++i) {
         LaneView& v = views[static_cast<size_t>(i)];
         const glm::vec3 origin{kLaneX[static_cast<size_t>(i)], car.y + s.senseHeight, car.z + s.noseOffset};
         v.freeDistance = s.lookahead;
-        if (auto hit = physics.raycast(origin, {0.0f, 0.0f, 1.0f}, s.lookahead, kTrafficMask)) {
-            v.freeDistance = hit->distance;
-            v.ahead = hit->collider;
-            v.aheadX = hit->collider->transform().position().x;
-            v.aheadHalfWidth =
-                0.5f * hit->collider->size().x * std::fabs(hit->collider->transform().lossyScale().x);
-            const LaneView& before = previous[static_cast<size_t>(i)];
-            if (dt > 0.0f && before.ahead == v.ahead) {
-                v.closingSpeed = (before.freeDistance - v.freeDistance) / dt;
-                v.tracked = true;
-            }
-        }
+        const auto hit = physics.raycast(origin, {0.0f, 0.0f, 1.0f}, s.lookahead, kTrafficMask);
+        look(v, i, previous, dt, hit ? hit->distance : 0.0f, hit ? hit->collider : nullptr);
         const glm::vec3 level{origin.x, origin.y, car.z};
         v.occupiedBeside = physics.overlapSphere(level, s.besideRadius, kTrafficMask, beside) > 0;
+    }
+    return views;
+}
+
+} // namespace
+
+LaneViews senseLanes(engine::PhysicsSystem& physics, const glm::vec3& car, const SenseSettings& s,
+                     const LaneViews& previous, float dt) {
+    // Every box a lane's ray or beside sphere can meet touches the sphere around the whole
+    // looked-at stretch, so one query finds them all, and each lane then tests just those
+    // boxes, with the world's own ray and sphere tests: the same answers as a query per lane.
+    const float y = car.y + s.senseHeight;
+    const glm::vec3 lo{kLaneX.front() - s.besideRadius, y - s.besideRadius,
+                       car.z + std::min(-s.besideRadius, s.noseOffset)};
+    const glm::vec3 hi{kLaneX.back() + s.besideRadius, y + s.besideRadius,
+                       car.z + std::max(s.besideRadius, s.noseOffset + s.lookahead)};
+    const glm::vec3 middle = 0.5f * (lo + hi);
+    const float reach = 0.5f * glm::length(hi - lo) + 0.01f; // a hair more for the rounding
+    std::array<engine::BoxCollider*, 16> found{};
+    const size_t count = physics.overlapSphere(middle, reach, kTrafficMask, found);
+    if (count > found.size()) {
+        return senseLaneByLane(physics, car, s, previous, dt);
+    }
+    std::array<Nearby, found.size()> nearby{};
+    size_t n = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const engine::ColliderId id = found[k]->colliderId();
+        if (const engine::Obb* box = physics.world().colliderBox(id)) {
+            nearby[n++] = {found[k], box, id.index};
+        }
+    }
+
+    LaneViews views;
+    const glm::vec3 ahead{0.0f, 0.0f, 1.0f};
+    for (int i = 0; i < kLaneCount; ++i) {
+        LaneView& v = views[static_cast<size_t>(i)];
+        const glm::vec3 origin{kLaneX[static_cast<size_t>(i)], y, car.z + s.noseOffset};
+        const glm::vec3 level{origin.x, origin.y, car.z};
+        v.freeDistance = s.lookahead;
+        const Nearby* best = nullptr;
+        float bestDistance = 0.0f;
+        for (size_t k = 0; k < n; ++k) {
+            const Nearby& c = nearby[k];
+            const auto hit = engine::intersectRayObb(origin, ahead, s.lookahead, *c.box);
+            if (hit && (!best || hit->distance < bestDistance ||
+                        (hit->distance == bestDistance && c.index < best->index))) {
+                best = &c;
+                bestDistance = hit->distance;
+            }
+            v.occupiedBeside = v.occupiedBeside || engine::sphereOverlapsObb(level, s.besideRadius, *c.box);
+        }
+        look(v, i, previous, dt, bestDistance, best ? best->collider : nullptr);
     }
     return views;
 }

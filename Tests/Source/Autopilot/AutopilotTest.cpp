@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
+#include <random>
 
 namespace velkora {
 namespace {
@@ -216,6 +218,71 @@ TEST(AutopilotTest, SensesTrafficAheadAndBeside) {
     EXPECT_TRUE(later[1].tracked);
     EXPECT_FALSE(v[1].tracked) << "first look: the closing speed is not known";
     EXPECT_NEAR(v[1].aheadHalfWidth, 1.0f, 1e-5f);
+}
+
+// What the driver sees, worked out with a ray and a sphere query per lane.
+LaneViews senseWithAQueryPerLane(engine::PhysicsSystem& physics, const glm::vec3& car, const SenseSettings& s,
+                                 const LaneViews& previous, float dt) {
+    LaneViews views;
+    std::array<engine::BoxCollider*, 4> beside{};
+    const auto mask = static_cast<std::uint32_t>(Constants::LAYER_TRAFFIC_MASK);
+    for (size_t i = 0; i < 4; ++i) {
+        LaneView& v = views[i];
+        const glm::vec3 origin{kLaneX[i], car.y + s.senseHeight, car.z + s.noseOffset};
+        v.freeDistance = s.lookahead;
+        if (auto hit = physics.raycast(origin, {0.0f, 0.0f, 1.0f}, s.lookahead, mask)) {
+            v.freeDistance = hit->distance;
+            v.ahead = hit->collider;
+            v.aheadX = hit->collider->transform().position().x;
+            v.aheadHalfWidth =
+                0.5f * hit->collider->size().x * std::fabs(hit->collider->transform().lossyScale().x);
+            if (dt > 0.0f && previous[i].ahead == v.ahead) {
+                v.closingSpeed = (previous[i].freeDistance - v.freeDistance) / dt;
+                v.tracked = true;
+            }
+        }
+        v.occupiedBeside =
+            physics.overlapSphere({origin.x, origin.y, car.z}, s.besideRadius, mask, beside) > 0;
+    }
+    return views;
+}
+
+TEST(AutopilotTest, SensingSeesWhatAQueryPerLaneSees) {
+    // Traffic scattered around the car, turned a little, at the edges of the looked-at stretch
+    // (just behind the beside spheres, just past the lookahead, between lanes), in crowds of up
+    // to 24 cars: more than one look gathers at once.
+    const SenseSettings s;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> x(-8.0f, 8.0f);
+    std::uniform_real_distribution<float> z(-8.0f, s.lookahead + 8.0f);
+    std::uniform_real_distribution<float> turn(-25.0f, 25.0f);
+    for (int scene = 0; scene < 40; ++scene) {
+        TrafficRace f;
+        const glm::vec3 car{x(random) * 0.6f, 0.0f, 0.0f};
+        f.car->transform().setPosition(car);
+        const int cars = scene < 30 ? 1 + scene % 8 : 17 + scene % 8;
+        for (int k = 0; k < cars; ++k) {
+            engine::BoxCollider* box = f.traffic(x(random), z(random));
+            box->transform().setEulerAngles({0.0f, k % 3 == 0 ? turn(random) : 0.0f, 0.0f});
+        }
+        f.traffic(kLaneX[1], car.z + s.noseOffset + s.lookahead + 2.2f); // its back on the lookahead
+        f.traffic(kLaneX[2], car.z - s.besideRadius - 2.2f);             // touching a beside sphere
+        f.sync();
+        const LaneViews before = senseWithAQueryPerLane(f.physics, car, s, {}, 0.0f);
+        const glm::vec3 later = car + glm::vec3(0.0f, 0.0f, 0.4f);
+        const LaneViews expected = senseWithAQueryPerLane(f.physics, later, s, before, 0.02f);
+        const LaneViews seen = senseLanes(f.physics, later, s, before, 0.02f);
+        for (size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(::testing::Message() << "scene " << scene << " (" << cars << " cars), lane " << i);
+            EXPECT_EQ(seen[i].freeDistance, expected[i].freeDistance);
+            EXPECT_EQ(seen[i].ahead, expected[i].ahead);
+            EXPECT_EQ(seen[i].aheadX, expected[i].aheadX);
+            EXPECT_EQ(seen[i].aheadHalfWidth, expected[i].aheadHalfWidth);
+            EXPECT_EQ(seen[i].closingSpeed, expected[i].closingSpeed);
+            EXPECT_EQ(seen[i].tracked, expected[i].tracked);
+            EXPECT_EQ(seen[i].occupiedBeside, expected[i].occupiedBeside);
+        }
+    }
 }
 
 TEST(AutopilotTest, DrivesThroughTheOnScreenButtons) {
