@@ -20,11 +20,13 @@ public:
     static constexpr std::size_t kGranule = 64;
     static constexpr std::size_t kClasses = 32;          // up to 2 KiB
     static constexpr std::size_t kPrewarmedClasses = 16; // up to 1 KiB
-    static constexpr int kPrewarmedFrames = 6;           // per class: about 51 KiB in all
+    // Per class: 16 up to 512 bytes (many cars may run the same short sequence at once), then 4;
+    // about 63 KiB in all.
+    static constexpr int prewarmedFrames(std::size_t c) { return c < 8 ? 16 : 4; }
 
     RoutineFrames() {
         for (std::size_t c = 0; c < kPrewarmedClasses; ++c) {
-            for (int i = 0; i < kPrewarmedFrames; ++i) {
+            for (int i = 0; i < prewarmedFrames(c); ++i) {
                 give(::operator new((c + 1) * kGranule), (c + 1) * kGranule);
             }
         }
