@@ -87,6 +87,13 @@ std::optional<RayObbHit> intersectRayObb(const glm::vec3& origin, const glm::vec
         return std::nullopt;
     }
     const glm::vec3 o = box.toLocal(origin);
+    // Strictly inside every slab: the ray never enters the box, whatever its direction (each
+    // slab it crosses it leaves ahead and entered behind the origin). Rays cast from within
+    // their caster's own box end here.
+    if (std::abs(o.x) < box.halfExtents.x && std::abs(o.y) < box.halfExtents.y &&
+        std::abs(o.z) < box.halfExtents.z) {
+        return std::nullopt;
+    }
     const glm::vec3 d = glm::transpose(box.axes) * direction;
     float tEnter = -std::numeric_limits<float>::infinity();
     float tExit = std::numeric_limits<float>::infinity();

@@ -42,6 +42,13 @@ void PhysicsSystem::registerCollider(BoxCollider& collider) {
     desc.layer = collider.sceneObject().layer();
     desc.userData = userDataOf(collider);
     collider.id_ = world_.addCollider(desc);
+    // The system's lists grow with the world's, so they too take as many as it has room for.
+    if (colliders_.capacity() < world_.colliderCapacity()) {
+        colliders_.reserve(world_.colliderCapacity());
+    }
+    if (dispatching_.capacity() < world_.eventCapacity()) {
+        dispatching_.reserve(world_.eventCapacity()); // it trades places with the world's buffer
+    }
     collider.syncedLayer_ = desc.layer;
     collider.syncedTransformVersion_ = collider.transform().worldVersion();
     colliders_.push_back(&collider);
@@ -78,6 +85,9 @@ void PhysicsSystem::registerBody(Rigidbody& body) {
     desc.position = body.transform().position();
     desc.rotation = body.transform().rotation();
     body.id_ = world_.addBody(desc);
+    if (bodies_.capacity() < world_.bodyCapacity()) {
+        bodies_.reserve(world_.bodyCapacity());
+    }
     body.poseSynced_ = false; // the next sync takes the pose and notes what it came from
     bodies_.push_back(&body);
     // Colliders enabled before their body join it now.
@@ -105,6 +115,13 @@ void PhysicsSystem::unregisterBody(Rigidbody& body) {
             collider->attachedRigidbody_ = nullptr;
         }
     }
+}
+
+void PhysicsSystem::reserve(size_t extraBodies, size_t extraColliders) {
+    world_.reserve(extraBodies, extraColliders);
+    bodies_.reserve(std::max(bodies_.size() + extraBodies, world_.bodyCapacity()));
+    colliders_.reserve(std::max(colliders_.size() + extraColliders, world_.colliderCapacity()));
+    dispatching_.reserve(world_.eventCapacity());
 }
 
 BoxCollider* PhysicsSystem::colliderComponent(ColliderId id) const {

@@ -41,6 +41,12 @@ public:
     // Before systems that read physics state in their own fixed step.
     int order() const override { return -100; }
 
+    // Makes room for this many more rigid bodies and box colliders than take part now, in the
+    // world and in the system's own lists, so that their joining later (a pool's objects
+    // enabled for the first time) allocates nothing. Lists that grow on their own keep their
+    // room, so this is needed only ahead of a first time.
+    void reserve(size_t extraBodies, size_t extraColliders);
+
     // Hands the current transforms and layers of every body and collider to the world now
     // rather than at the next step, for queries that must see moves made since.
     void syncTransforms();

@@ -19,6 +19,11 @@ constexpr float kLargeRadius = 12.0f;
 constexpr size_t kFewAppended = 8;
 // A query list moves to another axis only when its centres spread this much wider on it.
 constexpr float kAxisSwitchRatio = 2.0f;
+// Slots the containers are sized for at first, and how they grow when they are full.
+constexpr size_t kFirstCapacity = 16;
+constexpr size_t kGrowthFactor = 2;
+// A step reports each pair in touch now or before (an exit), for both sides.
+constexpr size_t kEventsPerPair = 4;
 
 constexpr std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
     return (std::uint64_t{a} << 32) | b;
@@ -147,6 +152,9 @@ BodyId PhysicsWorld::addBody(const BodyDesc& desc) {
         index = freeBodies_.back();
         freeBodies_.pop_back();
     } else {
+        if (bodies_.size() == bodyCapacity_) {
+            growBodies(std::max(kFirstCapacity, kGrowthFactor * bodyCapacity_));
+        }
         index = static_cast<std::uint32_t>(bodies_.size());
         bodies_.emplace_back();
     }
@@ -155,6 +163,7 @@ BodyId PhysicsWorld::addBody(const BodyDesc& desc) {
     slot.alive = true;
     slot.state = desc;
     slot.state.rotation = normalizedOrIdentity(desc.rotation, "addBody");
+    slot.rotationInValid = false;
     if (!isPositiveFinite(desc.mass)) {
         Log::warning("PhysicsWorld::addBody: mass must be positive; using 1");
         slot.state.mass = 1.0f;
@@ -169,7 +178,8 @@ BodyId PhysicsWorld::addBody(const BodyDesc& desc) {
     }
     slot.inverseMass = 1.0f / slot.state.mass;
     slot.force = glm::vec3(0.0f);
-    slot.colliders.clear();
+    slot.firstCollider = kNoCollider;
+    slot.lastCollider = kNoCollider;
     ++bodyCount_;
     return {index, slot.generation};
 }
@@ -179,11 +189,17 @@ bool PhysicsWorld::removeBody(BodyId id) {
     if (!slot) {
         return false;
     }
-    for (std::uint32_t c : slot->colliders) {
-        colliders_[c].body = kNoBody;
-        colliders_[c].desc.body = {};
+    for (std::uint32_t i = slot->firstCollider; i != kNoCollider;) {
+        ColliderSlot& c = colliders_[i];
+        i = c.nextOnBody;
+        c.body = kNoBody;
+        c.desc.body = {};
+        c.prevOnBody = kNoCollider;
+        c.nextOnBody = kNoCollider;
+        c.placementPending = false;
     }
-    slot->colliders.clear();
+    slot->firstCollider = kNoCollider;
+    slot->lastCollider = kNoCollider;
     ++slot->poseRevision;
     slot->alive = false;
     freeBodies_.push_back(id.index);
@@ -197,7 +213,7 @@ bool PhysicsWorld::setBodyPose(BodyId id, const glm::vec3& position, const glm::
         return false;
     }
     slot->state.position = position;
-    slot->state.rotation = normalizedOrIdentity(rotation, "setBodyPose");
+    slot->state.rotation = bodyRotationIn(*slot, rotation, "setBodyPose");
     followBody(*slot);
     return true;
 }
@@ -208,9 +224,20 @@ bool PhysicsWorld::placeBody(BodyId id, const glm::vec3& position, const glm::qu
         return false;
     }
     slot->state.position = position;
-    slot->state.rotation = normalizedOrIdentity(rotation, "placeBody");
+    slot->state.rotation = bodyRotationIn(*slot, rotation, "placeBody");
     ++slot->poseRevision;
     return true;
+}
+
+const glm::quat& PhysicsWorld::bodyRotationIn(BodySlot& body, const glm::quat& rotation,
+                                              const char* operation) {
+    // Owners hand over the same rotation again and again (a body that only moves along).
+    if (!body.rotationInValid || !sameBits(body.rotationIn, rotation)) {
+        body.rotationIn = rotation;
+        body.rotationNormalized = normalizedOrIdentity(rotation, operation);
+        body.rotationInValid = true;
+    }
+    return body.rotationNormalized;
 }
 
 std::uint32_t PhysicsWorld::bodyPoseRevision(BodyId id) const {
@@ -337,6 +364,9 @@ ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc) {
         index = freeColliders_.back();
         freeColliders_.pop_back();
     } else {
+        if (colliders_.size() == colliderCapacity_) {
+            growColliders(std::max(kFirstCapacity, kGrowthFactor * colliderCapacity_));
+        }
         index = static_cast<std::uint32_t>(colliders_.size());
         colliders_.emplace_back();
         queryProxies_.emplace_back();
@@ -348,6 +378,9 @@ ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc) {
     slot.desc.pose.rotation = normalizedOrIdentity(desc.pose.rotation, "addCollider");
     slot.desc.body = {};
     slot.body = kNoBody;
+    slot.prevOnBody = kNoCollider;
+    slot.nextOnBody = kNoCollider;
+    slot.placementPending = false;
     slot.shapeValid = false;
     slot.rotationInValid = false;
     if (!LayerMatrix::isValidLayer(desc.layer)) {
@@ -401,9 +434,9 @@ bool PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
     slot->desc.pose = {pose.position, slot->rotationNormalized, pose.scale};
     if (slot->body != kNoBody) {
         const BodyDesc& b = bodies_[static_cast<size_t>(slot->body)].state;
-        const glm::quat inverse = glm::conjugate(b.rotation);
-        slot->bodyLocalPosition = inverse * (slot->desc.pose.position - b.position);
-        slot->bodyLocalRotation = inverse * slot->desc.pose.rotation;
+        slot->placedBodyPosition = b.position;
+        slot->placedBodyRotation = b.rotation;
+        slot->placementPending = true;
     }
     refreshBox(*slot);
     return true;
@@ -495,9 +528,12 @@ bool PhysicsWorld::setBody(ColliderId id, BodyId body) {
 
 void PhysicsWorld::refreshBox(ColliderSlot& c) {
     // As Obb::fromPose(pose..., center, size) and its bounds(), reusing the shape when only
-    // the position changed.
+    // the position changed: then the query proxy's radius, layer and kind stay as they are too.
     const Pose& pose = c.desc.pose;
-    if (!c.shapeValid || !sameBits(c.shapeRotation, pose.rotation) || !sameBits(c.shapeScale, pose.scale)) {
+    const auto index = static_cast<std::uint32_t>(&c - colliders_.data());
+    const bool sameShape =
+        c.shapeValid && sameBits(c.shapeRotation, pose.rotation) && sameBits(c.shapeScale, pose.scale);
+    if (!sameShape) {
         const Obb shape = Obb::shapeOf(pose.rotation, pose.scale, c.desc.center, c.desc.size);
         c.box.axes = shape.axes;
         c.box.halfExtents = shape.halfExtents;
@@ -511,8 +547,12 @@ void PhysicsWorld::refreshBox(ColliderSlot& c) {
     }
     c.box.center = pose.position + c.shapeOffset;
     c.bounds = {c.box.center - c.boundsExtent, c.box.center + c.boundsExtent};
-    markBroadPhaseStale(static_cast<std::uint32_t>(&c - colliders_.data()));
-    syncQueryProxy(c);
+    markBroadPhaseStale(index);
+    if (sameShape) {
+        moveQueryProxy(index, c.box.center);
+    } else {
+        syncQueryProxy(c);
+    }
 }
 
 void PhysicsWorld::markBroadPhaseStale(std::uint32_t colliderIndex) {
@@ -528,7 +568,7 @@ void PhysicsWorld::syncQueryProxy(const ColliderSlot& c) {
     const float radius = c.boundingRadius;
     const std::uint32_t layerBit = c.alive && c.desc.enabled ? LayerMatrix::maskOf(c.desc.layer) : 0;
     if (q.center != c.box.center || q.radius != radius || q.layerBit != layerBit) {
-        queryPosesChanged_ = true; // the lists' copies are stale
+        markQueryListStale(q.list); // the list's copy is stale
     }
     q.center = c.box.center;
     q.radius = radius;
@@ -539,6 +579,24 @@ void PhysicsWorld::syncQueryProxy(const ColliderSlot& c) {
     }
 }
 
+void PhysicsWorld::moveQueryProxy(std::uint32_t colliderIndex, const glm::vec3& center) {
+    QueryProxy& q = queryProxies_[colliderIndex];
+    if (q.center != center) {
+        q.center = center;
+        markQueryListStale(q.list);
+    }
+}
+
+void PhysicsWorld::resolvePlacement(ColliderSlot& c) {
+    if (!c.placementPending) {
+        return;
+    }
+    c.placementPending = false;
+    const glm::quat inverse = glm::conjugate(c.placedBodyRotation);
+    c.bodyLocalPosition = inverse * (c.desc.pose.position - c.placedBodyPosition);
+    c.bodyLocalRotation = inverse * c.desc.pose.rotation;
+}
+
 void PhysicsWorld::attach(std::uint32_t colliderIndex, std::int32_t bodyIndex) {
     ColliderSlot& c = colliders_[colliderIndex];
     BodySlot& b = bodies_[static_cast<size_t>(bodyIndex)];
@@ -547,7 +605,15 @@ void PhysicsWorld::attach(std::uint32_t colliderIndex, std::int32_t bodyIndex) {
     const glm::quat inverse = glm::conjugate(b.state.rotation);
     c.bodyLocalPosition = inverse * (c.desc.pose.position - b.state.position);
     c.bodyLocalRotation = inverse * c.desc.pose.rotation;
-    b.colliders.push_back(colliderIndex);
+    c.placementPending = false;
+    c.prevOnBody = b.lastCollider;
+    c.nextOnBody = kNoCollider;
+    if (b.lastCollider == kNoCollider) {
+        b.firstCollider = colliderIndex;
+    } else {
+        colliders_[b.lastCollider].nextOnBody = colliderIndex;
+    }
+    b.lastCollider = colliderIndex;
     ++b.poseRevision;
 }
 
@@ -557,7 +623,11 @@ void PhysicsWorld::detach(std::uint32_t colliderIndex) {
         return;
     }
     BodySlot& b = bodies_[static_cast<size_t>(c.body)];
-    b.colliders.erase(std::remove(b.colliders.begin(), b.colliders.end(), colliderIndex), b.colliders.end());
+    (c.prevOnBody == kNoCollider ? b.firstCollider : colliders_[c.prevOnBody].nextOnBody) = c.nextOnBody;
+    (c.nextOnBody == kNoCollider ? b.lastCollider : colliders_[c.nextOnBody].prevOnBody) = c.prevOnBody;
+    c.prevOnBody = kNoCollider;
+    c.nextOnBody = kNoCollider;
+    c.placementPending = false;
     ++b.poseRevision;
     c.body = kNoBody;
     c.desc.body = {};
@@ -565,8 +635,10 @@ void PhysicsWorld::detach(std::uint32_t colliderIndex) {
 
 void PhysicsWorld::followBody(BodySlot& body) {
     ++body.poseRevision;
-    for (std::uint32_t index : body.colliders) {
+    for (std::uint32_t index = body.firstCollider; index != kNoCollider;
+         index = colliders_[index].nextOnBody) {
         ColliderSlot& c = colliders_[index];
+        resolvePlacement(c);
         c.desc.pose.position = body.state.position + body.state.rotation * c.bodyLocalPosition;
         c.desc.pose.rotation = glm::normalize(body.state.rotation * c.bodyLocalRotation);
         refreshBox(c);
@@ -576,16 +648,58 @@ void PhysicsWorld::followBody(BodySlot& body) {
 void PhysicsWorld::moveBody(BodySlot& body, const glm::vec3& delta) {
     body.state.position += delta;
     ++body.poseRevision;
-    for (std::uint32_t index : body.colliders) {
+    for (std::uint32_t index = body.firstCollider; index != kNoCollider;
+         index = colliders_[index].nextOnBody) {
         ColliderSlot& c = colliders_[index];
+        resolvePlacement(c); // from the pose it was given, before this move
         c.desc.pose.position += delta;
         c.box.center += delta;
         c.bounds.min += delta;
         c.bounds.max += delta;
-        queryProxies_[index].center = c.box.center;
+        QueryProxy& q = queryProxies_[index];
+        q.center = c.box.center;
+        markQueryListStale(q.list);
         markBroadPhaseStale(index);
     }
-    queryPosesChanged_ = true;
+}
+
+void PhysicsWorld::reserve(size_t extraBodies, size_t extraColliders) {
+    // New ones take the free slots first, then new slots.
+    const size_t bodySlots = bodies_.size() + std::max(extraBodies, freeBodies_.size()) - freeBodies_.size();
+    if (bodySlots > bodyCapacity_) {
+        growBodies(bodySlots);
+    }
+    const size_t colliderSlots =
+        colliders_.size() + std::max(extraColliders, freeColliders_.size()) - freeColliders_.size();
+    if (colliderSlots > colliderCapacity_) {
+        growColliders(colliderSlots);
+    }
+}
+
+void PhysicsWorld::growBodies(size_t capacity) {
+    bodies_.reserve(capacity);
+    freeBodies_.reserve(capacity);
+    bodyCapacity_ = capacity;
+}
+
+void PhysicsWorld::growColliders(size_t capacity) {
+    colliders_.reserve(capacity);
+    freeColliders_.reserve(capacity);
+    queryProxies_.reserve(capacity);
+    for (QueryList& list : queryLists_) {
+        list.entries.reserve(capacity); // any list may come to hold every collider
+    }
+    broadPhase_.reserve(capacity);
+    broadPhaseStale_.reserve(capacity);
+    pairRunEnd_.reserve(capacity + 1);
+    const size_t pairs = kPairsPerCollider * capacity;
+    for (std::vector<Pair>* buffer : {&previous_, &current_, &sortedPairs_}) {
+        buffer->reserve(pairs);
+    }
+    pairOrder_.reserve(pairs);
+    eventCapacity_ = kEventsPerPair * pairs;
+    events_.reserve(eventCapacity_);
+    colliderCapacity_ = capacity;
 }
 
 // --- step --------------------------------------------------------------------------------
@@ -846,26 +960,32 @@ std::uint8_t PhysicsWorld::queryListOf(const QueryProxy& q) {
     return static_cast<std::uint8_t>((q.isTrigger ? kSizeClasses : 0) + size);
 }
 
-void PhysicsWorld::refreshQueryLists() const {
-    if (!queryMembersChanged_ && !queryPosesChanged_) {
+void PhysicsWorld::refreshQueryLists(QueryTriggers triggers) const {
+    if (queryMembersChanged_) {
+        rebuildQueryMembers();
+        queryMembersChanged_ = false;
+    }
+    constexpr std::uint32_t kSolidLists = (1u << kSizeClasses) - 1;
+    const std::uint32_t looked =
+        triggers == QueryTriggers::Collide ? kSolidLists | kSolidLists << kSizeClasses : kSolidLists;
+    std::uint32_t stale = queryListsStale_ & looked;
+    if (stale == 0) {
         return;
     }
-    std::array<size_t, 2 * kSizeClasses> appended{};
-    if (queryMembersChanged_) {
-        appended = rebuildQueryMembers();
+    queryListsStale_ &= ~stale;
+    for (size_t l = 0; stale != 0; ++l, stale >>= 1) {
+        if (stale & 1u) {
+            resortQueryList(queryLists_[l], queryAppended_[l]);
+            queryAppended_[l] = 0;
+        }
     }
-    for (size_t l = 0; l < queryLists_.size(); ++l) {
-        resortQueryList(queryLists_[l], appended[l]);
-    }
-    queryMembersChanged_ = false;
-    queryPosesChanged_ = false;
 }
 
-std::array<size_t, 2 * PhysicsWorld::kSizeClasses> PhysicsWorld::rebuildQueryMembers() const {
+void PhysicsWorld::rebuildQueryMembers() const {
     // Drop the colliders that left a list (removed, disabled, switched kind or size class),
     // keeping the others in their order, then append those that have no list yet.
     for (size_t l = 0; l < queryLists_.size(); ++l) {
-        std::erase_if(queryLists_[l].entries, [&](const OrderedProxy& p) {
+        const size_t erased = std::erase_if(queryLists_[l].entries, [&](const OrderedProxy& p) {
             QueryProxy& q = queryProxies_[p.index];
             if (queryListOf(q) == l) {
                 return false;
@@ -873,8 +993,10 @@ std::array<size_t, 2 * PhysicsWorld::kSizeClasses> PhysicsWorld::rebuildQueryMem
             q.list = kNoQueryList;
             return true;
         });
+        if (erased != 0) {
+            markQueryListStale(static_cast<std::uint8_t>(l)); // its reach may have shrunk
+        }
     }
-    std::array<size_t, 2 * kSizeClasses> appended{};
     for (std::uint32_t i = 0; i < queryProxies_.size(); ++i) {
         QueryProxy& q = queryProxies_[i];
         const std::uint8_t list = queryListOf(q);
@@ -883,9 +1005,9 @@ std::array<size_t, 2 * PhysicsWorld::kSizeClasses> PhysicsWorld::rebuildQueryMem
         }
         q.list = list;
         queryLists_[list].entries.push_back({0.0f, i, q});
-        ++appended[list];
+        ++queryAppended_[list];
+        markQueryListStale(list);
     }
-    return appended;
 }
 
 void PhysicsWorld::resortQueryList(QueryList& list, size_t appended) const {
@@ -938,7 +1060,7 @@ void PhysicsWorld::resortQueryList(QueryList& list, size_t appended) const {
 
 template <class Span, class F>
 void PhysicsWorld::forEachQueryCandidate(QueryTriggers triggers, Span&& span, F&& visit) const {
-    refreshQueryLists();
+    refreshQueryLists(triggers);
     const size_t lists = triggers == QueryTriggers::Collide ? queryLists_.size() : kSizeClasses;
     for (size_t l = 0; l < lists; ++l) {
         const QueryList& list = queryLists_[l];
@@ -966,12 +1088,14 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     if (!(maxDistance >= 0.0f)) {
         return std::nullopt;
     }
-    const float length = glm::length(direction);
+    // Most rays go along unit directions, which need no division (sqrt(1) is 1 exactly).
+    const float lengthSquared = glm::dot(direction, direction);
+    const float length = lengthSquared == 1.0f ? 1.0f : std::sqrt(lengthSquared);
     if (!(length > 1e-12f) || !std::isfinite(length)) {
         Log::warning("PhysicsWorld::raycast: the direction has no length; nothing hit");
         return std::nullopt;
     }
-    const glm::vec3 dir = direction / length;
+    const glm::vec3 dir = lengthSquared == 1.0f ? direction : direction / length;
     auto span = [&](int axis, float& lo, float& hi) {
         lo = origin[axis];
         hi = origin[axis];

@@ -38,8 +38,13 @@ namespace engine {
 //   masses. A pushed body loses the part of its velocity heading into the contact.
 //
 // Every change that names a stale or null id logs a warning and does nothing; getters
-// answer nullptr quietly. After the first steps have sized its buffers, neither step() nor the queries
-// allocate.
+// answer nullptr quietly.
+//
+// Allocation: every per-collider and per-body container (slots, query lists, broad phase,
+// pair and event buffers for up to kPairsPerCollider pairs per collider) is sized together
+// whenever the collider or body slots grow, and reserve() sizes them ahead. A world that has
+// once held N colliders and M bodies does not allocate again for as many, and neither step()
+// nor the queries allocate unless a step finds more pairs than ever before.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(const PhysicsSettings& settings = {});
@@ -105,6 +110,18 @@ public:
     size_t bodyCount() const { return bodyCount_; }
     size_t colliderCount() const { return colliderCount_; }
 
+    // Pairs per collider that the pair buffers are sized for.
+    static constexpr size_t kPairsPerCollider = 2;
+    // Makes room for this many bodies and colliders beyond the ones in the world now, so that
+    // adding them (a pool of objects joining later) allocates nothing.
+    void reserve(size_t extraBodies, size_t extraColliders);
+    // How many bodies and colliders the world holds without allocating.
+    size_t bodyCapacity() const { return bodyCapacity_; }
+    size_t colliderCapacity() const { return colliderCapacity_; }
+    // How many events one step with the pair buffers full gives: what a buffer traded with
+    // takeEvents() should have room for.
+    size_t eventCapacity() const { return eventCapacity_; }
+
     // One fixed step of settings().fixedStep seconds.
     void step();
 
@@ -133,6 +150,7 @@ public:
 
 private:
     static constexpr std::int32_t kNoBody = -1;
+    static constexpr std::uint32_t kNoCollider = ~std::uint32_t{0};
     static constexpr std::uint8_t kNoQueryList = 0xff;
 
     struct BodySlot {
@@ -141,8 +159,14 @@ private:
         BodyDesc state;
         float inverseMass = 1.0f;
         glm::vec3 force{0.0f}; // accumulated ForceMode::Force for the next step
-        std::vector<std::uint32_t> colliders;
+        // Its colliders in the order they joined, linked through their slots.
+        std::uint32_t firstCollider = kNoCollider;
+        std::uint32_t lastCollider = kNoCollider;
         std::uint32_t poseRevision = 0;
+        // The last rotation setBodyPose or placeBody was given, and the same normalised.
+        bool rotationInValid = false;
+        glm::quat rotationIn{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat rotationNormalized{1.0f, 0.0f, 0.0f, 0.0f};
     };
 
     struct ColliderSlot {
@@ -150,9 +174,18 @@ private:
         bool alive = false;
         ColliderDesc desc;
         std::int32_t body = kNoBody;
+        // Neighbours in its body's list of colliders.
+        std::uint32_t prevOnBody = kNoCollider;
+        std::uint32_t nextOnBody = kNoCollider;
         // Placement relative to the body, kept so the collider follows the body's moves.
         glm::vec3 bodyLocalPosition{0.0f};
         glm::quat bodyLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // setColliderPose notes the body's pose instead of working the placement out: most
+        // bodies never move their colliders themselves (their owner sets every pose), so it is
+        // worked out from these, with the same result, only when the world moves the body.
+        bool placementPending = false;
+        glm::vec3 placedBodyPosition{0.0f};
+        glm::quat placedBodyRotation{1.0f, 0.0f, 0.0f, 0.0f};
         Obb box;
         WorldAxes boxAxes; // of box, for testObbObb
         Aabb bounds;
@@ -203,6 +236,12 @@ private:
 
     void refreshBox(ColliderSlot& c);
     void syncQueryProxy(const ColliderSlot& c);
+    // For a proxy whose collider only moved: its radius, layer and kind are as they were.
+    void moveQueryProxy(std::uint32_t colliderIndex, const glm::vec3& center);
+    void resolvePlacement(ColliderSlot& c);
+    const glm::quat& bodyRotationIn(BodySlot& body, const glm::quat& rotation, const char* operation);
+    void growBodies(size_t capacity);
+    void growColliders(size_t capacity);
     void markBroadPhaseStale(std::uint32_t colliderIndex);
     void attach(std::uint32_t colliderIndex, std::int32_t bodyIndex);
     void detach(std::uint32_t colliderIndex);
@@ -219,7 +258,8 @@ private:
     glm::vec3 bodyVelocity(std::int32_t bodyIndex) const;
     static bool passesQueryFilter(const QueryProxy& q, std::uint32_t layerMask, QueryTriggers triggers);
     static std::uint8_t queryListOf(const QueryProxy& q);
-    void refreshQueryLists() const;
+    // Brings the lists a query with `triggers` looks at up to date.
+    void refreshQueryLists(QueryTriggers triggers) const;
     // Calls visit(colliderIndex, proxy) for every live collider of the lists the query looks
     // at (triggers only with QueryTriggers::Collide) whose bounding sphere may reach the query;
     // span(axis, lo, hi) gives the query's extent along a list's axis. Stops early when visit
@@ -242,7 +282,8 @@ private:
     // that list, so a bus or a road-wide trigger widens the search only among its kind. The
     // lists are brought up to date by the first query after a change: moves re-key and
     // insertion-sort the nearly sorted lists; colliders joining or leaving a list are
-    // dropped from it or appended to it first.
+    // dropped from it or appended to it first. Each list is refreshed on its own, so the
+    // trigger lists wait for a query that looks at triggers.
     static constexpr size_t kSizeClasses = 3;
     struct OrderedProxy {
         float key = 0.0f;
@@ -256,12 +297,22 @@ private:
     };
     mutable std::array<QueryList, 2 * kSizeClasses> queryLists_; // solids by size, then triggers
     mutable bool queryMembersChanged_ = false;
-    mutable bool queryPosesChanged_ = false;
-    // Returns how many colliders joined each list.
-    std::array<size_t, 2 * kSizeClasses> rebuildQueryMembers() const;
+    // Bit l: list l's copies or order are stale.
+    mutable std::uint32_t queryListsStale_ = 0;
+    // Colliders appended to each list since it was last sorted.
+    mutable std::array<size_t, 2 * kSizeClasses> queryAppended_{};
+    void markQueryListStale(std::uint8_t list) const {
+        if (list != kNoQueryList) {
+            queryListsStale_ |= 1u << list;
+        }
+    }
+    void rebuildQueryMembers() const;
     void resortQueryList(QueryList& list, size_t appended) const;
     size_t bodyCount_ = 0;
     size_t colliderCount_ = 0;
+    size_t bodyCapacity_ = 0;     // slots every per-body container has room for
+    size_t colliderCapacity_ = 0; // the same per collider
+    size_t eventCapacity_ = 0;
     SweepAndPrune broadPhase_;
     std::vector<std::uint32_t> broadPhaseStale_; // collider indices
     std::vector<Pair> previous_;                 // pairs in touch after the last step, sorted by key

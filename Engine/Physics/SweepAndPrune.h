@@ -20,6 +20,11 @@ public:
     bool contains(std::uint32_t id) const { return id < slotOf_.size() && slotOf_[id] >= 0; }
     size_t size() const { return proxies_.size(); }
     void clear();
+    // Room for ids below `ids`, all in at once, without allocating.
+    void reserve(size_t ids) {
+        proxies_.reserve(ids);
+        slotOf_.reserve(ids);
+    }
     // 0, 1 or 2 for x, y or z; findPairs looks at the spread again whenever boxes came or
     // went since, and every few passes while the same boxes move.
     int sweepAxis() const { return axis_; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace engine {
@@ -219,6 +220,130 @@ TEST_F(PhysicsBodies, PlacingABodyLeavesItsCollidersForTheOwnerToSet) {
     world.setBodyPose(box.body, {0, 0, 0}, glm::quat(1, 0, 0, 0));
     EXPECT_EQ(world.colliderBox(box.collider)->center, glm::vec3(0, 0, 1))
         << "its place on the body is from then";
+}
+
+// A collider's place on its body is fixed when its pose is set, against the body's pose at
+// that moment, however the body moves before the world next carries the collider along.
+TEST_F(PhysicsBodies, AColliderKeepsThePlaceOnItsBodyFromWhenItsPoseWasSet) {
+    const glm::vec3 bodyAt(1, 0, 2);
+    const glm::quat bodyTurn = glm::angleAxis(0.5f, glm::vec3(0, 1, 0));
+    const Pose colliderPose{{2, 0.5f, 4}, glm::angleAxis(0.2f, glm::vec3(0, 1, 0)), glm::vec3(1.0f)};
+    const glm::quat inverse = glm::conjugate(bodyTurn);
+    const glm::vec3 local = inverse * (colliderPose.position - bodyAt);
+    const glm::quat localTurn = inverse * colliderPose.rotation;
+    const glm::vec3 finalAt(-3, 0, 7);
+    const glm::quat finalTurn = glm::angleAxis(-1.2f, glm::vec3(0, 1, 0));
+    struct Case {
+        const char* name;
+        // Runs between setting the collider's pose and teleporting the body to its final pose.
+        std::function<void(PhysicsWorld&, BodyId)> meanwhile;
+    };
+    const Case cases[] = {
+        {"nothing", [](PhysicsWorld&, BodyId) {}},
+        {"the body placed elsewhere",
+         [](PhysicsWorld& w, BodyId b) {
+             w.placeBody(b, {9, 9, 9}, glm::angleAxis(2.0f, glm::vec3(1, 0, 0)));
+         }},
+        {"the body teleported twice",
+         [](PhysicsWorld& w, BodyId b) {
+             w.setBodyPose(b, {5, 0, 0}, glm::angleAxis(1.0f, glm::vec3(0, 1, 0)));
+             w.setBodyPose(b, {0, 0, -5}, glm::quat(1, 0, 0, 0));
+         }},
+        {"the body moved and turned by a step",
+         [](PhysicsWorld& w, BodyId b) {
+             w.setVelocity(b, {0, 0, 3});
+             w.setAngularVelocity(b, {0, 2, 0});
+             w.step();
+         }},
+        {"the body pushed out of a wall",
+         [](PhysicsWorld& w, BodyId) {
+             ColliderDesc wall;
+             wall.pose.position = {2.6f, 0.5f, 4};
+             w.addCollider(wall);
+             w.step();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w(weightless());
+        BodyDesc desc;
+        desc.position = bodyAt;
+        desc.rotation = bodyTurn;
+        desc.useGravity = false;
+        desc.angularDrag = 0.0f;
+        const BodyId body = w.addBody(desc);
+        ColliderDesc d;
+        d.body = body;
+        const ColliderId collider = w.addCollider(d);
+        w.setColliderPose(collider, colliderPose);
+        c.meanwhile(w, body);
+        w.setBodyPose(body, finalAt, finalTurn);
+        const ColliderDesc& moved = *w.collider(collider);
+        EXPECT_NEAR(glm::length(moved.pose.position - (finalAt + finalTurn * local)), 0.0f, 1e-5f);
+        EXPECT_NEAR(std::abs(glm::dot(moved.pose.rotation, glm::normalize(finalTurn * localTurn))), 1.0f,
+                    1e-6f);
+    }
+}
+
+TEST_F(PhysicsBodies, CollidersJoinAndLeaveABodyInAnyOrder) {
+    BodyDesc desc;
+    desc.useGravity = false;
+    const BodyId body = world.addBody(desc);
+    std::array<ColliderId, 3> boxes;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        boxes[i] = addStatic({static_cast<float>(i) * 3.0f, 0, 0}, i + 1);
+        ASSERT_TRUE(world.setBody(boxes[i], body));
+    }
+    auto xOf = [this](ColliderId id) { return world.colliderBox(id)->center.x; };
+    auto follows = [&](ColliderId id, float x) {
+        world.setBodyPose(body, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+        world.setBodyPose(body, {10, 0, 0}, glm::quat(1, 0, 0, 0));
+        return xOf(id) == x + 10.0f;
+    };
+    ASSERT_TRUE(world.setBody(boxes[1], BodyId{})); // the middle one leaves
+    EXPECT_TRUE(follows(boxes[0], 0.0f));
+    EXPECT_TRUE(follows(boxes[2], 6.0f));
+    EXPECT_EQ(xOf(boxes[1]), 3.0f);
+
+    world.setBodyPose(body, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    ASSERT_TRUE(world.setBody(boxes[1], body));     // back, now last
+    ASSERT_TRUE(world.setBody(boxes[0], BodyId{})); // and the first leaves
+    EXPECT_TRUE(follows(boxes[1], 3.0f));
+    EXPECT_TRUE(follows(boxes[2], 6.0f));
+    EXPECT_EQ(xOf(boxes[0]), 0.0f);
+
+    // The last one leaving, then a removed body: none of its colliders follows a new body in its slot.
+    ASSERT_TRUE(world.setBody(boxes[2], BodyId{}));
+    EXPECT_TRUE(follows(boxes[1], 3.0f));
+    EXPECT_TRUE(world.removeBody(body));
+    EXPECT_TRUE(world.collider(boxes[1])->body.isNull());
+    const BodyId reused = world.addBody(desc);
+    ASSERT_EQ(reused.index, body.index);
+    world.setBodyPose(reused, {50, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(xOf(boxes[1]), 13.0f);
+    ASSERT_TRUE(world.setBody(boxes[0], reused));
+    world.setBodyPose(reused, {60, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(xOf(boxes[0]), 10.0f);
+    EXPECT_EQ(xOf(boxes[1]), 13.0f);
+}
+
+// The world keeps the last rotation it was handed to skip normalising it again: a different
+// one, or the body turned by a step in between, must not get the kept result.
+TEST_F(PhysicsBodies, ABodyTakesTheRotationItIsGivenEachTime) {
+    const Box box = addBody({0, 0, 0}, 1);
+    world.setAngularDrag(box.body, 0.0f);
+    const glm::quat longTurn(2.0f, 0.0f, 2.0f, 0.0f); // not unit length
+    const glm::quat turned = glm::normalize(longTurn);
+    world.placeBody(box.body, {0, 0, 0}, longTurn);
+    EXPECT_NEAR(std::abs(glm::dot(world.body(box.body)->rotation, turned)), 1.0f, 1e-6f);
+    world.setAngularVelocity(box.body, {0, 50, 0});
+    world.step();
+    ASSERT_LT(std::abs(glm::dot(world.body(box.body)->rotation, turned)), 0.999f);
+    world.setAngularVelocity(box.body, {0, 0, 0});
+    world.setBodyPose(box.body, {0, 0, 0}, longTurn); // the same rotation as before the step
+    EXPECT_NEAR(std::abs(glm::dot(world.body(box.body)->rotation, turned)), 1.0f, 1e-6f);
+    world.placeBody(box.body, {0, 0, 0}, glm::quat(0.0f, 0.0f, 0.0f, 3.0f));
+    EXPECT_EQ(world.body(box.body)->rotation, glm::quat(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 TEST_F(PhysicsBodies, SetBodyAttachesAndDetachesKeepingTheWorldPose) {

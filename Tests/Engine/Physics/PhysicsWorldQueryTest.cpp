@@ -367,5 +367,127 @@ TEST(PhysicsQueryCulling, AnswersStayExactWhileCollidersMoveResizeLeaveAndJoin) 
     EXPECT_GT(hits, 200);
 }
 
+// Queries that ignore triggers leave the trigger lists to catch up later: changes that pile
+// up meanwhile (moves, joins, leaves, switches of kind) must all show once a query looks at
+// triggers again.
+TEST(PhysicsQueryCulling, TriggersChangedWhileOnlySolidsWereAskedForAreFoundWhereTheyAre) {
+    std::mt19937 rng(5);
+    auto uniform = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    PhysicsWorld world;
+    std::vector<ColliderId> ids;
+    auto place = [&] { return glm::vec3(uniform(-6, 6), 0.0f, uniform(0, 120)); };
+    auto add = [&] {
+        ColliderDesc d;
+        d.pose.position = place();
+        d.size = pick(3) == 0 ? glm::vec3(14, 1, 0.5f) : glm::vec3(1.8f, 1.4f, 4.2f);
+        d.isTrigger = pick(2) == 0;
+        ids.push_back(world.addCollider(d));
+    };
+    for (int i = 0; i < 30; ++i) {
+        add();
+    }
+    auto exact = [&](const glm::vec3& origin, float radius, QueryTriggers triggers) {
+        std::vector<std::uint32_t> expected;
+        for (const ColliderId id : ids) {
+            if ((triggers == QueryTriggers::Collide || !world.collider(id)->isTrigger) &&
+                sphereOverlapsObb(origin, radius, *world.colliderBox(id))) {
+                expected.push_back(id.index);
+            }
+        }
+        std::array<ColliderId, 64> out{};
+        const size_t found = world.overlapSphere(origin, radius, kAll, out, triggers);
+        std::vector<std::uint32_t> got;
+        for (size_t i = 0; i < std::min(found, out.size()); ++i) {
+            got.push_back(out[i].index);
+        }
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        return got == expected;
+    };
+    int checked = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        for (int burst = 0; burst < 3; ++burst) {
+            for (int change = 0; change < 6; ++change) {
+                const ColliderId id = ids[static_cast<size_t>(pick(static_cast<int>(ids.size())))];
+                switch (pick(4)) {
+                case 0:
+                case 1: // most changes move things along, as the road does
+                    world.setColliderPose(
+                        id, {world.collider(id)->pose.position + glm::vec3(0, 0, uniform(-9, 3)),
+                             glm::quat(1, 0, 0, 0), glm::vec3(1.0f)});
+                    break;
+                case 2:
+                    world.setTrigger(id, !world.collider(id)->isTrigger);
+                    break;
+                default:
+                    world.removeCollider(id);
+                    ids.erase(std::find(ids.begin(), ids.end(), id));
+                    add();
+                    break;
+                }
+            }
+            for (int n = 0; n < 3; ++n) {
+                ASSERT_TRUE(exact(place(), uniform(1, 8), QueryTriggers::Ignore));
+                (void)world.raycast(place(), {0, 0, 1}, 20.0f);
+            }
+        }
+        for (int n = 0; n < 5; ++n) {
+            ASSERT_TRUE(exact(place(), uniform(1, 8), QueryTriggers::Collide)) << "sphere " << n;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 200);
+}
+
+// A world sized ahead for what will join keeps its room while that joins, steps and is asked;
+// one that held as many before has the room already.
+TEST(PhysicsWorldCapacity, RoomReservedAheadOrHeldBeforeIsNotOutgrown) {
+    PhysicsWorld world;
+    auto fill = [&world](int bodies, int collidersPerBody) {
+        std::vector<BodyId> added;
+        for (int b = 0; b < bodies; ++b) {
+            BodyDesc desc;
+            desc.position = {0, 0, static_cast<float>(b) * 0.5f}; // overlapping: many pairs
+            added.push_back(world.addBody(desc));
+            for (int c = 0; c < collidersPerBody; ++c) {
+                ColliderDesc d;
+                d.pose.position = desc.position;
+                d.isTrigger = c > 0;
+                d.body = added.back();
+                world.addCollider(d);
+            }
+        }
+        return added;
+    };
+    world.reserve(40, 120);
+    const size_t bodyRoom = world.bodyCapacity();
+    const size_t colliderRoom = world.colliderCapacity();
+    EXPECT_GE(bodyRoom, 40u);
+    EXPECT_GE(colliderRoom, 120u);
+    EXPECT_GE(world.eventCapacity(), 4 * PhysicsWorld::kPairsPerCollider * colliderRoom);
+    const std::vector<BodyId> bodies = fill(40, 3);
+    world.step();
+    (void)world.raycast({0, 0, -5}, {0, 0, 1}, 50.0f, kAll, QueryTriggers::Collide);
+    EXPECT_EQ(world.bodyCapacity(), bodyRoom);
+    EXPECT_EQ(world.colliderCapacity(), colliderRoom);
+
+    // Reserving what fits in the free slots asks for nothing more.
+    for (const BodyId b : bodies) {
+        world.removeBody(b);
+    }
+    world.reserve(40, 0);
+    EXPECT_EQ(world.bodyCapacity(), bodyRoom);
+
+    // Growing on its own, the world sizes everything for the slots it grew to.
+    PhysicsWorld grown;
+    for (int i = 0; i < 50; ++i) {
+        grown.addCollider({});
+    }
+    EXPECT_GE(grown.colliderCapacity(), 50u);
+    EXPECT_GE(grown.eventCapacity(), 4 * PhysicsWorld::kPairsPerCollider * grown.colliderCapacity());
+}
+
 } // namespace
 } // namespace engine
