@@ -5,6 +5,8 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/PhysicsSystem.h"
+#include "Engine/Physics/Rigidbody.h"
 #include "Source/DataControl/GameDataContainer.h"
 #include "Source/DataControl/TrafficResourcesContainer.h"
 #include "Source/Game/Components/DisableTrigger.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace velkora {
 
@@ -95,6 +98,10 @@ void TrafficMaster::createPool() {
     // One build scope for the whole pool: the cars are deactivated before it closes, so each one
     // wakes up (and first starts) only when a spawn attempt activates it.
     engine::Runtime::BuildScope scope(runtime());
+    std::vector<engine::BoxCollider*> colliders;
+    std::vector<engine::Rigidbody*> bodies;
+    size_t poolColliders = 0;
+    size_t poolBodies = 0;
     for (uint16_t i = 0; i < poolSize; ++i) {
         const std::string& templateName =
             resources->trafficCars[static_cast<size_t>(engine::Random::range(0, templateCount))];
@@ -125,6 +132,17 @@ void TrafficMaster::createPool() {
         trafficCar->currentLaneID = s;
         trafficCar->desiredLaneID = s;
         trafficCarsPool.emplace_back(car);
+        colliders.clear();
+        car->getComponentsInChildren<engine::BoxCollider>(colliders, true);
+        bodies.clear();
+        car->getComponentsInChildren<engine::Rigidbody>(bodies, true);
+        poolColliders += colliders.size();
+        poolBodies += bodies.size();
+    }
+    // The cars join the physics world at their first activation, mid-race: room for all of
+    // them now, so that joining allocates nothing.
+    if (auto* physics = runtime().findSystem<engine::PhysicsSystem>()) {
+        physics->reserve(poolBodies, poolColliders);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "Content/Templates/Traffic/TrafficTemplates.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/PhysicsSystem.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Source/DataControl/Constants.h"
 #include "Source/Game/Components/BaseSpawnPoint.h"
@@ -131,6 +132,33 @@ TEST(TrafficMasterTest, PooledCarsAreBuiltBeforeTheyFirstDrive) {
     knockbacks.clear();
     car->getComponents(knockbacks);
     EXPECT_EQ(knockbacks.size(), 1u);
+}
+
+TEST(TrafficMasterTest, ThePhysicsWorldHasRoomForThePoolBeforeItDrives) {
+    SpawnFixture f(GAME_TYPE::ONE_WAY, 40);
+    f.race->setIsGameOn(false);
+    f.frames(1);
+    const engine::PhysicsWorld& world = f.runtime.system<engine::PhysicsSystem>().world();
+    size_t colliders = 0;
+    size_t bodies = 0;
+    for (engine::SceneObject* car : f.pool()) {
+        std::vector<engine::BoxCollider*> boxes;
+        car->getComponentsInChildren<engine::BoxCollider>(boxes, true);
+        std::vector<engine::Rigidbody*> rigidbodies;
+        car->getComponentsInChildren<engine::Rigidbody>(rigidbodies, true);
+        colliders += boxes.size();
+        bodies += rigidbodies.size();
+    }
+    ASSERT_GT(colliders, 40u);
+    EXPECT_GE(world.colliderCapacity(), world.colliderCount() + colliders);
+    EXPECT_GE(world.bodyCapacity(), world.bodyCount() + bodies);
+
+    const size_t capacity = world.colliderCapacity();
+    for (engine::SceneObject* car : f.pool()) {
+        car->setActive(true);
+    }
+    f.frames(2);
+    EXPECT_EQ(world.colliderCapacity(), capacity) << "every car joined within the room made for it";
 }
 
 TEST(TrafficMasterTest, NoSpawnPointsMeansNoTraffic) {
