@@ -196,16 +196,30 @@ void RaceMaster::updateInvulnerability(float dt) {
     }
 }
 
+const RaceMaster::NitroControls& RaceMaster::nitroControls(UIButton* nitroButton) {
+    NitroControls& c = nitroControls_;
+    const NitroReference* bar = c.reference.get();
+    const engine::Button* clickable = c.clickable.get();
+    // Looked up again when the button changed, or when either part is missing or left it.
+    if (c.button.get() != nitroButton ||
+        (nitroButton && (!bar || !bar->transform().isChildOf(nitroButton->transform()) || !clickable ||
+                         &clickable->sceneObject() != &nitroButton->sceneObject()))) {
+        c.button = nitroButton;
+        c.reference =
+            nitroButton ? nitroButton->sceneObject().getComponentInChildren<NitroReference>(true) : nullptr;
+        c.clickable = nitroButton ? nitroButton->getComponent<engine::Button>() : nullptr;
+    }
+    return c;
+}
+
 void RaceMaster::updateNitro(float dt) {
     InputMaster* input = InputMaster::instance.get();
     UIButton* nitroButton = input ? input->nitroButton : nullptr;
-    NitroReference* nitroRef =
-        nitroButton ? nitroButton->sceneObject().getComponentInChildren<NitroReference>(true) : nullptr;
-    if (nitroButton) {
-        if (auto* button = nitroButton->getComponent<engine::Button>();
-            button && button->interactable() != nitroAvailable) {
-            button->setInteractable(nitroAvailable);
-        }
+    const NitroControls& controls = nitroControls(nitroButton);
+    NitroReference* nitroRef = controls.reference.get();
+    if (engine::Button* button = controls.clickable.get();
+        button && button->interactable() != nitroAvailable) {
+        button->setInteractable(nitroAvailable);
     }
     engine::Image* bar = nitroRef ? nitroRef->nitroProgressBarImage : nullptr;
     if (!nitroAvailable && !nitroOn) {

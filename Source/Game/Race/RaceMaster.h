@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace engine {
+class Button;
 class ParticleEmitter;
 class Slider;
 } // namespace engine
@@ -26,6 +27,8 @@ namespace velkora {
 
 class BasePlayerCar;
 class AccidentPreventer;
+class NitroReference;
+class UIButton;
 
 // The race scene's singleton: the state of one run (running, wrecked, ending, over), the hit
 // points and their bar, invulnerability after a continue, the nitro charge and effects, the
@@ -104,6 +107,14 @@ protected:
 
 private:
     std::vector<engine::ParticleEmitter*> thrusterEmitters_;
+    // The nitro button's bar and its Button, found once per button.
+    struct NitroControls {
+        engine::WeakRef<UIButton> button;
+        engine::WeakRef<NitroReference> reference;
+        engine::WeakRef<engine::Button> clickable;
+    };
+    NitroControls nitroControls_;
+    const NitroControls& nitroControls(UIButton* nitroButton);
     void preloadHitEffects();
     void updateHitPointBar(float dt);
     void updateInvulnerability(float dt);

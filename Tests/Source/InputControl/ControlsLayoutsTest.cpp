@@ -4,6 +4,7 @@
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
+#include "Source/DataControl/GameData.h"
 #include "Source/InputControl/BaseControlsContainer.h"
 #include "Source/InputControl/ClickableRegion.h"
 #include "Source/Vehicles/NitroReference.h"
@@ -65,6 +66,31 @@ TEST(ControlsLayoutsTest, BothLayoutsCarryTheirButtons) {
             }
         }
     }
+}
+
+TEST(ControlsLayoutsTest, TheNitroBarOfANewLayoutFollowsTheBurn) {
+    InputFixture f(INPUT_TYPE::BUTTONS);
+    f.frames(1);
+    const auto barOf = [&] {
+        return f.master->nitroButton->sceneObject()
+            .getComponentInChildren<NitroReference>(true)
+            ->nitroProgressBarImage;
+    };
+    engine::Image* first = barOf();
+    f.race->nitroAvailable = false;
+    f.race->nitroCdTimer = GameData::nitroCooldown;
+    f.race->nitroOn = true;
+    f.seconds(2.0f);
+    EXPECT_LT(first->fillAmount(), 1.0f) << "the bar empties as the nitro burns";
+    EXPECT_FALSE(f.master->nitroButton->getComponent<engine::Button>()->interactable());
+
+    f.settings.setInputType(INPUT_TYPE::TILT);
+    f.master->ReinitButtons();
+    f.frames(1);
+    engine::Image* second = barOf();
+    ASSERT_NE(second, first) << "another layout, another bar";
+    EXPECT_LT(second->fillAmount(), 1.0f) << "the new bar shows the burn too";
+    EXPECT_FALSE(f.master->nitroButton->getComponent<engine::Button>()->interactable());
 }
 
 TEST(ControlsLayoutsTest, AButtonsTouchRegionIsFoundAgainWhenItChanges) {
