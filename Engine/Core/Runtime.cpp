@@ -649,7 +649,11 @@ void Runtime::runStarts() {
 void Runtime::callPhase(int phase, void (Component::*method)()) {
     PhaseList& list = phases_[phase];
     const uint8_t bit = static_cast<uint8_t>(1u << phase);
+    const size_t ahead = 2; // components live apart on the heap: ask for the next ones early
     for (size_t i = 0; i < list.items.size(); ++i) {
+        if (i + ahead < list.items.size()) {
+            __builtin_prefetch(list.items[i + ahead]);
+        }
         Component* c = list.items[i];
         // A component leaves the lists the moment it is disabled or its object deactivated
         // (callDisable), so being listed with its enable delivered means active and enabled;

@@ -20,8 +20,13 @@ constexpr int kLaneCount = static_cast<int>(kLaneX.size());
 struct Nearby {
     engine::BoxCollider* collider;
     const engine::Obb* box;
+    engine::Aabb bounds; // of the box, a little widened: what misses them misses the box
     std::uint32_t index; // in the world, which breaks ties between equally near hits
 };
+
+// Widens bounds against the rounding of their arithmetic, so a bounds test never turns away
+// a box the exact test would meet.
+constexpr float kBoundsMargin = 0.01f;
 
 // Fills one lane's view from what the ray ahead and the sphere beside meet.
 void look(LaneView& v, int lane, const LaneViews& previous, float dt, float hitDistance,
@@ -80,7 +85,7 @@ LaneViews senseLanes(engine::PhysicsSystem& physics, const glm::vec3& car, const
     for (size_t k = 0; k < count; ++k) {
         const engine::ColliderId id = found[k]->colliderId();
         if (const engine::Obb* box = physics.world().colliderBox(id)) {
-            nearby[n++] = {found[k], box, id.index};
+            nearby[n++] = {found[k], box, box->bounds().inflated(kBoundsMargin), id.index};
         }
     }
 
@@ -91,17 +96,22 @@ LaneViews senseLanes(engine::PhysicsSystem& physics, const glm::vec3& car, const
         const glm::vec3 origin{kLaneX[static_cast<size_t>(i)], y, car.z + s.noseOffset};
         const glm::vec3 level{origin.x, origin.y, car.z};
         v.freeDistance = s.lookahead;
+        const engine::Aabb ray{origin, origin + ahead * s.lookahead};
+        const engine::Aabb sphere{level - glm::vec3(s.besideRadius), level + glm::vec3(s.besideRadius)};
         const Nearby* best = nullptr;
         float bestDistance = 0.0f;
         for (size_t k = 0; k < n; ++k) {
             const Nearby& c = nearby[k];
-            const auto hit = engine::intersectRayObb(origin, ahead, s.lookahead, *c.box);
-            if (hit && (!best || hit->distance < bestDistance ||
-                        (hit->distance == bestDistance && c.index < best->index))) {
-                best = &c;
-                bestDistance = hit->distance;
+            if (c.bounds.overlaps(ray)) {
+                const auto hit = engine::intersectRayObb(origin, ahead, s.lookahead, *c.box);
+                if (hit && (!best || hit->distance < bestDistance ||
+                            (hit->distance == bestDistance && c.index < best->index))) {
+                    best = &c;
+                    bestDistance = hit->distance;
+                }
             }
-            v.occupiedBeside = v.occupiedBeside || engine::sphereOverlapsObb(level, s.besideRadius, *c.box);
+            v.occupiedBeside = v.occupiedBeside || (c.bounds.overlaps(sphere) &&
+                                                    engine::sphereOverlapsObb(level, s.besideRadius, *c.box));
         }
         look(v, i, previous, dt, bestDistance, best ? best->collider : nullptr);
     }
