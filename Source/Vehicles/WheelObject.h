@@ -3,6 +3,7 @@
 #include "Source/Utilities/CustomMono.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace velkora {
 
@@ -22,6 +23,8 @@ public:
     void spinWheel(float rotationSpeed);
     // Sets the root's world rotation to (0, turnAmount, roll), keeping the root's roll.
     void turnWheel(float turnAmount);
+    // Whether the root is as the last turn left it: neither it nor its parent turned since.
+    bool rootAsTurned() const;
 
 protected:
     void awake() override { initializeCustomMono(); }
@@ -31,6 +34,14 @@ private:
     float lastDeltaTime_ = 0.0f;
     float lastSpinAmount_ = 0.0f;
     float spinMultiplier_ = 150.0f;
+    // The spin's quaternion factor for spinAngle_ degrees: the speed, and so the angle, stays
+    // the same over many frames.
+    float spinAngle_ = 0.0f;
+    glm::quat spinFactor_{1.0f, 0.0f, 0.0f, 0.0f};
+    // What the last turn left: the root's local rotation and its parent's world rotation.
+    bool turned_ = false;
+    glm::quat turnedLocal_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat turnedParent_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace velkora

@@ -4,6 +4,7 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Core/Transform.h"
 #include "Source/Vehicles/BasePlayerCar.h"
+#include "Source/Vehicles/RotationAngles.h"
 
 namespace velkora {
 
@@ -32,7 +33,7 @@ void TiltModule::updateModule(Controls controls) {
     }
 
     if (engine::Transform* body = car.carBody.vehicleBodyTransform) {
-        tiltEulers = glm::vec3(smoothTiltForward, body->eulerAngles().y, smoothTiltSide);
+        tiltEulers = glm::vec3(smoothTiltForward, eulerYaw(body->rotation()), smoothTiltSide);
         tiltRotation = engine::Transform::fromEuler(tiltEulers);
         body->setRotation(tiltRotation);
     }

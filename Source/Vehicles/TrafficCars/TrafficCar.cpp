@@ -8,6 +8,7 @@
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/Collision.h"
 #include "Engine/Physics/Physics.h"
+#include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Pool/Pools.h"
 #include "Source/DataControl/Constants.h"
@@ -23,7 +24,9 @@
 #include "Source/Vehicles/WheelObject.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 namespace velkora {
 
@@ -36,6 +39,14 @@ constexpr float kHitFromBehindDamageShare = 0.5f;
 constexpr float kAccidentPopupDelay = 1.5f;
 constexpr float kNitroBashSeconds = 2.0f;
 const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
+// Every point of the eight sensing rays lies within this distance of the sensing origin.
+constexpr float kSensingReach = std::max(GameData::carLength + GameData::leftRightRaysDistance,
+                                         GameData::carThickness + GameData::frontBackRaysDistance);
+// With more boxes than this within the reach (dense traffic) most rays hit something, and
+// casting them all is cheaper than sorting the boxes out first.
+constexpr size_t kMaxSensedBoxes = 4;
+// Senses after a crowded one that cast every ray without asking for the boxes first.
+constexpr std::uint8_t kCrowdedSenses = 8;
 
 bool validLane(int lane) {
     return lane >= 0 && lane < static_cast<int>(TrafficCar::kLaneX.size());
@@ -309,12 +320,117 @@ void TrafficCar::updateSpeedControl(float dt) {
     }
 }
 
-bool TrafficCar::castPair(const glm::vec3& originA, const glm::vec3& originB, const glm::vec3& direction,
-                          float length) {
-    for (const glm::vec3& origin : {originA, originB}) {
-        _ray = {origin, direction};
+// The boxes of the collision layers that any of this round's rays could be stopped by. The
+// world's raycast reports a box only where intersectRayObb hits it within the ray's length, and
+// every such box touches the sphere of kSensingReach round the sensing origin, so a ray that
+// none of the listed boxes can stop would report nothing and need not be cast. Two cheap
+// exclusions come first: a box whose bounds miss a group's rays (both rays of a side), and a
+// box holding a ray's origin strictly inside, which that ray never enters (the car's own box
+// holds the origins, as a rule).
+struct TrafficCar::SensedBoxes {
+    static constexpr size_t kOrigins = 4;
+    static constexpr size_t kGroups = 4;
+    // Widens bounds against the rounding of their arithmetic, so no exclusion is ever wrong.
+    static constexpr float kMargin = 0.01f;
+    struct Group {
+        std::array<size_t, 2> origins{};
+        glm::vec3 unit{0.0f}; // the direction, unit length
+        float length = 0.0f;
+        bool listed = false; // false: both rays are cast
+        engine::Aabb bounds; // of both rays, widened by kMargin
+    };
+    struct Near {
+        const engine::Obb* box = nullptr;
+        std::uint8_t holds = 0;  // bit i: origins[i] lies strictly inside the box
+        std::uint8_t groups = 0; // bit g: the box's bounds meet those of groups[g]
+    };
+    std::array<glm::vec3, kOrigins> origins{};
+    std::array<Group, kGroups> groups{};
+    std::array<Near, kMaxSensedBoxes> boxes{};
+    size_t count = 0;
+    bool complete = false; // false: the list is unknown and every ray is cast
+
+    void setGroup(size_t g, size_t originA, size_t originB, const glm::vec3& direction, float length) {
+        groups[g].origins = {originA, originB};
+        groups[g].unit = direction;
+        groups[g].length = length;
+    }
+
+    // Before the boxes are added. Rays along exact unit directions only, which the raycast takes
+    // as they are; any other group casts both its rays.
+    void bound() {
+        for (Group& group : groups) {
+            const glm::vec3& d = group.unit;
+            group.listed = glm::dot(d, d) == 1.0f && group.length >= 0.0f && std::isfinite(group.length);
+            if (!group.listed) {
+                continue;
+            }
+            const glm::vec3 reach = d * group.length;
+            const glm::vec3& a = origins[group.origins[0]];
+            const glm::vec3& b = origins[group.origins[1]];
+            group.bounds = engine::Aabb{glm::min(glm::min(a, a + reach), glm::min(b, b + reach)),
+                                        glm::max(glm::max(a, a + reach), glm::max(b, b + reach))}
+                               .inflated(kMargin);
+        }
+    }
+
+    // False when the box is unknown.
+    bool add(const engine::Obb* box) {
+        if (!box) {
+            return false;
+        }
+        const engine::Aabb bounds = box->bounds().inflated(kMargin);
+        Near near{box};
+        for (size_t g = 0; g < kGroups; ++g) {
+            if (!groups[g].listed || bounds.overlaps(groups[g].bounds)) {
+                near.groups |= static_cast<std::uint8_t>(1u << g);
+            }
+        }
+        if (near.groups == 0) {
+            return true;
+        }
+        for (size_t i = 0; i < kOrigins; ++i) {
+            if (!bounds.overlaps({origins[i], origins[i]})) {
+                continue;
+            }
+            const glm::vec3 o = box->toLocal(origins[i]); // as intersectRayObb finds it
+            if (std::abs(o.x) < box->halfExtents.x && std::abs(o.y) < box->halfExtents.y &&
+                std::abs(o.z) < box->halfExtents.z) {
+                near.holds |= static_cast<std::uint8_t>(1u << i);
+            }
+        }
+        if (near.holds != (1u << kOrigins) - 1u) {
+            boxes[count++] = near;
+        }
+        return true;
+    }
+
+    bool mayStop(size_t g, size_t origin) const {
+        const Group& group = groups[g];
+        if (!complete || !group.listed) {
+            return true;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const Near& near = boxes[i];
+            if ((near.groups & (1u << g)) && !(near.holds & (1u << origin)) &&
+                engine::intersectRayObb(origins[origin], group.unit, group.length, *near.box)) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+bool TrafficCar::castGroup(size_t group, const SensedBoxes& near) {
+    const SensedBoxes::Group& g = near.groups[group];
+    for (const size_t origin : g.origins) {
+        _ray = {near.origins[origin], g.unit};
+        if (!near.mayStop(group, origin)) {
+            continue;
+        }
         // The car's own collider holds the origins and is never reported.
-        if (engine::Physics::raycast(_ray.origin, _ray.direction, length, Constants::COLLISION_LAYER_MASK)) {
+        if (engine::Physics::raycast(_ray.origin, _ray.direction, g.length,
+                                     Constants::COLLISION_LAYER_MASK)) {
             return true;
         }
     }
@@ -325,17 +441,38 @@ void TrafficCar::senseObstacles() {
     _rayOrigin = transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
     const glm::vec3 along{0.0f, 0.0f, GameData::carLength};
     const glm::vec3 across{GameData::carThickness, 0.0f, 0.0f};
+    enum : size_t { kAhead, kBehind, kRight, kLeft };       // origins
+    enum : size_t { kToLeft, kToRight, kToFront, kToBack }; // groups
+    SensedBoxes near;
+    near.origins = {_rayOrigin + along, _rayOrigin - along, _rayOrigin + across, _rayOrigin - across};
     // Left and right are world sides for every car, also for oncoming ones.
-    _isObstacleLeft =
-        castPair(_rayOrigin + along, _rayOrigin - along, _rayLeftDirection, GameData::leftRightRaysDistance);
-    _isObstacleRight =
-        castPair(_rayOrigin + along, _rayOrigin - along, _rayRightDirection, GameData::leftRightRaysDistance);
-    const glm::vec3 front = _isDrivingBack ? -_rayFrontDirection : _rayFrontDirection;
-    const glm::vec3 back = _isDrivingBack ? -_rayBackDirection : _rayBackDirection;
-    _isObstacleInFront =
-        castPair(_rayOrigin + across, _rayOrigin - across, front, GameData::frontBackRaysDistance);
-    _isObstacleBehind =
-        castPair(_rayOrigin + across, _rayOrigin - across, back, GameData::frontBackRaysDistance);
+    near.setGroup(kToLeft, kAhead, kBehind, _rayLeftDirection, GameData::leftRightRaysDistance);
+    near.setGroup(kToRight, kAhead, kBehind, _rayRightDirection, GameData::leftRightRaysDistance);
+    near.setGroup(kToFront, kRight, kLeft, _isDrivingBack ? -_rayFrontDirection : _rayFrontDirection,
+                  GameData::frontBackRaysDistance);
+    near.setGroup(kToBack, kRight, kLeft, _isDrivingBack ? -_rayBackDirection : _rayBackDirection,
+                  GameData::frontBackRaysDistance);
+    // One sphere query instead of eight ray casts when nothing but the car itself is near.
+    if (crowdedSenses_ > 0) {
+        --crowdedSenses_;
+    } else {
+        near.bound();
+        const engine::PhysicsWorld& world = engine::Physics::system().world();
+        std::array<engine::ColliderId, kMaxSensedBoxes> ids;
+        const size_t found =
+            world.overlapSphere(_rayOrigin, kSensingReach, Constants::COLLISION_LAYER_MASK, ids);
+        near.complete = found <= ids.size();
+        for (size_t i = 0; near.complete && i < found; ++i) {
+            near.complete = near.add(world.colliderBox(ids[i]));
+        }
+        if (found > ids.size()) {
+            crowdedSenses_ = kCrowdedSenses;
+        }
+    }
+    _isObstacleLeft = castGroup(kToLeft, near);
+    _isObstacleRight = castGroup(kToRight, near);
+    _isObstacleInFront = castGroup(kToFront, near);
+    _isObstacleBehind = castGroup(kToBack, near);
 }
 
 // ---- contacts -----------------------------------------------------------------------------

@@ -130,15 +130,17 @@ protected:
 
 private:
     bool flaresCreated_ = false;
+    std::uint8_t crowdedSenses_ = 0; // senses left that skip the box query (dense traffic)
     void createFlares();
     void initializeTrafficCar();
     void updateLaneDecision(float dt);
     void updateLaneMotion(float dt);
     void updateStraightMotion(float dt);
     void updateSpeedControl(float dt);
+    struct SensedBoxes;
     void senseObstacles();
-    bool castPair(const glm::vec3& originA, const glm::vec3& originB, const glm::vec3& direction,
-                  float length);
+    // Casts the two rays of one of near's groups until one hits.
+    bool castGroup(size_t group, const SensedBoxes& near);
     BasePlayerCar* playerCar() const;
     bool isPlayerContact(const engine::Collision& collision) const;
     // Shown speed difference between the player's car and this car.

@@ -1,12 +1,14 @@
 #include "Content/Templates/Traffic/TrafficTemplates.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/Physics.h"
 #include "Source/DataControl/Constants.h"
 #include "Source/Vehicles/Knockback.h"
 #include "Tests/Source/Traffic/TrafficFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 using namespace velkora;
@@ -227,6 +229,74 @@ TEST(TrafficCarDrivingTest, SensingSeesTheFourSidesOnTheCollisionLayers) {
         EXPECT_EQ(c->_isObstacleBehind, k.behind) << k.name;
         EXPECT_EQ(c->_isObstacleLeft, k.left) << k.name;
         EXPECT_EQ(c->_isObstacleRight, k.right) << k.name;
+    }
+}
+
+// The four flags against the eight ray casts themselves, over crowds of boxes placed at random
+// round a moving car: touching the ends of the rays, beside them, overlapping the car, turned,
+// on other layers. Sensing leaves out rays that cannot hit; these must never be ones that would.
+TEST(TrafficCarDrivingTest, SensingFlagsAreWhatTheEightRaysReport) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const auto between = [&](float lo, float hi) { return lo + (hi - lo) * unit(rng); };
+    const auto cast = [](const glm::vec3& origin, const glm::vec3& direction, float length) {
+        return engine::Physics::raycast(origin, direction, length, Constants::COLLISION_LAYER_MASK)
+            .has_value();
+    };
+    int checked = 0;
+    int seen[4] = {0, 0, 0, 0};
+    for (int layout = 0; layout < 60; ++layout) {
+        TrafficFixture f;
+        const bool oncoming = layout % 4 == 3;
+        // The road moves under the car, so its box in the physics world trails it by up to a step.
+        f.setPlayerSpeed(between(0.0f, 80.0f));
+        const glm::vec3 at{1.75f, 0.0f, 60.0f};
+        TrafficCar* c = f.addCar(at, 2, oncoming, between(0.0f, 30.0f));
+        const int blockers = 1 + layout % 6;
+        for (int i = 0; i < blockers; ++i) {
+            const int layer = unit(rng) < 0.8f ? Constants::LAYER_TRAFFIC_NUM
+                                               : (unit(rng) < 0.5f ? Constants::LAYER_PLAYER_NUM : 0);
+            engine::SceneObject* o = f.runtime.createObject("Blocker");
+            o->setLayer(layer);
+            o->transform().setPosition(
+                at + glm::vec3(between(-7.0f, 7.0f), between(-1.5f, 1.0f), between(-20.0f, 20.0f)));
+            if (unit(rng) < 0.4f) {
+                o->transform().setEulerAngles(
+                    {0.0f, between(0.0f, 360.0f), unit(rng) < 0.3f ? between(-20.0f, 20.0f) : 0.0f});
+            }
+            auto* box = o->addComponent<engine::BoxCollider>();
+            box->setCenter({0.0f, 0.75f, 0.0f});
+            box->setSize({between(0.2f, 3.0f), between(0.2f, 2.0f), between(0.2f, 6.0f)});
+        }
+        for (int frame = 0; frame < 12; ++frame) {
+            f.frames(1);
+            if (c->_counter != c->_counterMax) {
+                continue; // no sensing this frame
+            }
+            const glm::vec3 o = c->_rayOrigin;
+            const glm::vec3 along{0.0f, 0.0f, GameData::carLength};
+            const glm::vec3 across{GameData::carThickness, 0.0f, 0.0f};
+            const float sideways = GameData::leftRightRaysDistance;
+            const float lengthwise = GameData::frontBackRaysDistance;
+            const glm::vec3 front{0.0f, 0.0f, oncoming ? -1.0f : 1.0f};
+            const bool left = cast(o + along, {-1, 0, 0}, sideways) || cast(o - along, {-1, 0, 0}, sideways);
+            const bool right = cast(o + along, {1, 0, 0}, sideways) || cast(o - along, {1, 0, 0}, sideways);
+            const bool ahead = cast(o + across, front, lengthwise) || cast(o - across, front, lengthwise);
+            const bool behind = cast(o + across, -front, lengthwise) || cast(o - across, -front, lengthwise);
+            ASSERT_EQ(c->_isObstacleLeft, left) << "layout " << layout << " frame " << frame;
+            ASSERT_EQ(c->_isObstacleRight, right) << "layout " << layout << " frame " << frame;
+            ASSERT_EQ(c->_isObstacleInFront, ahead) << "layout " << layout << " frame " << frame;
+            ASSERT_EQ(c->_isObstacleBehind, behind) << "layout " << layout << " frame " << frame;
+            ++checked;
+            seen[0] += left;
+            seen[1] += right;
+            seen[2] += ahead;
+            seen[3] += behind;
+        }
+    }
+    EXPECT_GT(checked, 300);
+    for (int side = 0; side < 4; ++side) {
+        EXPECT_GT(seen[side], 10) << "the layouts block every side now and then: " << side;
     }
 }
 

@@ -110,6 +110,72 @@ TEST(SmoothFollowTest, WithDampingSettlesBehindAndAboveTheTarget) {
     EXPECT_NEAR(p.z, 3.0f, 1e-2f);
 }
 
+// A settled camera (its target still, nothing moved it) stays put until something it follows
+// changes; then it follows as a camera that had never settled would.
+TEST(SmoothFollowTest, ASettledCameraFollowsEveryChangeAgain) {
+    struct Case {
+        const char* name;
+        void (*change)(engine::SceneObject& camera, engine::SceneObject& target, SmoothFollow& follow);
+    };
+    const Case cases[] = {
+        {"nothing changes", [](engine::SceneObject&, engine::SceneObject&, SmoothFollow&) {}},
+        {"the target moves",
+         [](engine::SceneObject&, engine::SceneObject& target, SmoothFollow&) {
+             target.transform().setPosition({3.0f, 0.5f, 2.0f});
+         }},
+        {"the target turns",
+         [](engine::SceneObject&, engine::SceneObject& target, SmoothFollow&) {
+             target.transform().setEulerAngles({0.0f, 30.0f, 0.0f});
+         }},
+        {"the camera is moved",
+         [](engine::SceneObject& camera, engine::SceneObject&, SmoothFollow&) {
+             camera.transform().setPosition({0.0f, 9.0f, -3.0f});
+         }},
+        {"the camera is turned",
+         [](engine::SceneObject& camera, engine::SceneObject&, SmoothFollow&) {
+             camera.transform().setEulerAngles({0.0f, 50.0f, 0.0f});
+         }},
+        {"the distance changes",
+         [](engine::SceneObject&, engine::SceneObject&, SmoothFollow& follow) { follow.distance = 8.0f; }},
+    };
+    for (const Case& c : cases) {
+        // The same change to a camera that settled and to one that follows a target it just got.
+        CameraRig r;
+        engine::SceneObject* cameras[2] = {r.camera, r.rt.createObject("Fresh camera")};
+        engine::SceneObject* targets[2] = {};
+        SmoothFollow* follows[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            targets[i] = r.rt.createObject("Target");
+            targets[i]->transform().setPosition({1.0f, 0.5f, 0.0f});
+            follows[i] = cameras[i]->addComponent<SmoothFollow>();
+            follows[i]->distance = 6.0f;
+            follows[i]->height = 2.0f;
+            follows[i]->rotationDamping = 3.0f;
+            follows[i]->heightDamping = 2.0f;
+        }
+        follows[0]->target = targets[0];
+        r.frames(600); // long enough to come to rest
+        const glm::vec3 rest = cameras[0]->transform().position();
+        ASSERT_NEAR(rest.y, 2.5f, 1e-3f) << c.name;
+        r.frames(1);
+        ASSERT_EQ(cameras[0]->transform().position(), rest) << c.name << ": at rest";
+        // The fresh camera starts where the settled one rests.
+        cameras[1]->transform().setPosition(rest);
+        cameras[1]->transform().setRotation(cameras[0]->transform().rotation());
+        follows[1]->target = targets[1];
+        for (int i = 0; i < 2; ++i) {
+            c.change(*cameras[i], *targets[i], *follows[i]);
+        }
+        for (int frame = 0; frame < 60; ++frame) {
+            r.frames(1);
+            ASSERT_EQ(cameras[0]->transform().position(), cameras[1]->transform().position())
+                << c.name << " frame " << frame;
+            ASSERT_EQ(cameras[0]->transform().rotation(), cameras[1]->transform().rotation())
+                << c.name << " frame " << frame;
+        }
+    }
+}
+
 TEST(CameraProjectionTest, MirrorsThePictureLeftToRight) {
     CameraRig r;
     auto* cam = r.camera->addComponent<engine::SceneCamera>();
