@@ -686,7 +686,7 @@ void Runtime::frame(float realDelta) {
     if (onPollInput) {
         onPollInput(*this);
     }
-    forEachSystem([this](System& s) { s.beginFrame(*this); });
+    forEachSystem(System::kBeginFrameCall, [this](System& s) { s.beginFrame(*this); });
 
     // Components enabled since the last frame join the passes now; those enabled during this
     // frame start and run from the next one.
@@ -698,7 +698,8 @@ void Runtime::frame(float realDelta) {
     while (fixedAccumulator_ >= t.fixedDeltaTime && steps < maxSteps) {
         t.inFixedStep = true;
         callPhase(0, &Component::fixedUpdate);
-        forEachSystem([this, &t](System& s) { s.fixedStep(*this, t.fixedDeltaTime); });
+        forEachSystem(System::kFixedStepCall,
+                      [this, &t](System& s) { s.fixedStep(*this, t.fixedDeltaTime); });
         t.inFixedStep = false;
         fixedAccumulator_ -= t.fixedDeltaTime;
         ++steps;
@@ -710,16 +711,16 @@ void Runtime::frame(float realDelta) {
     callPhase(1, &Component::update);
     tickRoutines(RoutinePhase::AfterUpdate);
     callPhase(2, &Component::lateUpdate);
-    forEachSystem([this](System& s) { s.afterLateUpdate(*this); });
+    forEachSystem(System::kAfterLateUpdateCall, [this](System& s) { s.afterLateUpdate(*this); });
     tickRoutines(RoutinePhase::EndOfFrame);
-    forEachSystem([this](System& s) { s.endOfFrame(*this); });
+    forEachSystem(System::kEndOfFrameCall, [this](System& s) { s.endOfFrame(*this); });
     endOfFrame();
     inFrame_ = false;
     if (systemsNeedSort_) {
         systemsNeedSort_ = false;
         sortSystems();
     }
-    forEachSystem([this](System& s) { s.render(*this); });
+    forEachSystem(System::kRenderCall, [this](System& s) { s.render(*this); });
 }
 
 void Runtime::endOfFrame() {

@@ -215,9 +215,12 @@ private:
     SceneId buildStaged(const std::string& name);
     void sortSystems();
     // Index loop: a system may be added while the systems run.
-    template <class F> void forEachSystem(F&& f) {
+    // Calls f for every system, passing by those whose class was found to leave `call` empty.
+    template <class F> void forEachSystem(std::uint8_t call, F&& f) {
         for (size_t i = 0; i < systems_.size(); ++i) {
-            f(*systems_[i]);
+            if (!(systems_[i]->emptyCalls() & call)) {
+                f(*systems_[i]);
+            }
         }
     }
     void endOfFrame();

@@ -316,3 +316,38 @@ TEST_F(LifecycleTest, TimeScaleSplitsScaledFromRealTime) {
 }
 
 } // namespace
+
+namespace {
+
+// A system that does only some of the frame calls, and one that does all of them.
+class PartialSystem : public engine::System {
+public:
+    void beginFrame(Runtime&) override { gJournal->push_back("partial:begin"); }
+    void endOfFrame(Runtime&) override { gJournal->push_back("partial:end"); }
+};
+
+class FullSystem : public engine::System {
+public:
+    void beginFrame(Runtime&) override { gJournal->push_back("full:begin"); }
+    void fixedStep(Runtime&, float) override { gJournal->push_back("full:fixed"); }
+    void afterLateUpdate(Runtime&) override { gJournal->push_back("full:afterLate"); }
+    void endOfFrame(Runtime&) override { gJournal->push_back("full:end"); }
+    void render(Runtime&) override { gJournal->push_back("full:render"); }
+    int order() const override { return 1; }
+};
+
+} // namespace
+
+TEST_F(LifecycleTest, SystemsGetTheFrameCallsTheyOverrideEveryFrameAndNoOthers) {
+    PartialSystem& partial = runtime.addSystem<PartialSystem>();
+    runtime.addSystem<FullSystem>();
+    const J everyFrame{"partial:begin", "full:begin", "full:fixed", "full:afterLate",
+                       "partial:end",   "full:end",   "full:render"};
+    for (int frame = 0; frame < 3; ++frame) {
+        runtime.frame(0.02f);
+        EXPECT_EQ(take(), everyFrame) << "frame " << frame;
+    }
+    EXPECT_EQ(partial.emptyCalls(), engine::System::kFixedStepCall | engine::System::kAfterLateUpdateCall |
+                                        engine::System::kRenderCall)
+        << "found empty on their first call, and not called since";
+}
