@@ -48,9 +48,6 @@ private:
     ColliderId id_;
     PhysicsSystem* system_ = nullptr;
     Rigidbody* attachedRigidbody_ = nullptr;
-    int syncedLayer_ = 0;
-    // The transform's version when its pose last went to the world.
-    std::uint64_t syncedTransformVersion_ = 0;
 };
 
 } // namespace engine

@@ -143,6 +143,30 @@ bool sphereOverlapsObb(const glm::vec3& center, float radius, const Obb& box) {
     return glm::dot(delta, delta) <= radius * radius;
 }
 
+bool sphereOverlapsObb(const glm::vec3& center, float radius, const Obb& box, const WorldAxes& axes) {
+    const glm::vec3 offset = center - box.center;
+    // Box axis i lies on world axis k = axes.axis[i] with the sign s = box.axes[i][k]; its
+    // other entries are 0. For a finite offset, the products with those zeros are zeros, so
+    // closestPoint's local coordinate is exactly s * offset[k] and its world point's
+    // coordinate k exactly box.center[k] + s * clamped (up to the sign of a zero, which the
+    // squares below do not see). A non-finite offset (0 * inf) takes the full path.
+    if (!axes.aligned || !std::isfinite(offset.x) || !std::isfinite(offset.y) || !std::isfinite(offset.z)) {
+        return sphereOverlapsObb(center, radius, box);
+    }
+    if (!(radius >= 0.0f)) {
+        return false;
+    }
+    glm::vec3 delta;
+    for (int i = 0; i < 3; ++i) {
+        const int k = axes.axis[static_cast<size_t>(i)];
+        const float sign = box.axes[i][k];
+        const float half = box.halfExtents[i];
+        const float clamped = glm::clamp(sign * offset[k], -half, half);
+        delta[k] = (box.center[k] + sign * clamped) - center[k];
+    }
+    return glm::dot(delta, delta) <= radius * radius;
+}
+
 WorldAxes WorldAxes::of(const Obb& box) {
     WorldAxes result;
     for (int i = 0; i < 3; ++i) {

@@ -90,6 +90,11 @@ struct WorldAxes {
     static WorldAxes of(const Obb& box);
 };
 
+// sphereOverlapsObb with WorldAxes::of(box) known already. A box on world axes takes its
+// closest point without turning into and out of the box's frame, with the same arithmetic
+// and so the same answer.
+bool sphereOverlapsObb(const glm::vec3& center, float radius, const Obb& box, const WorldAxes& axes);
+
 // Separating axis test over the 15 axes (3 face axes of each box, 9 edge cross products).
 // The boxes count as overlapping when their projections overlap on every axis by at least
 // -tolerance. Face axes win ties against edge axes so resting contacts keep a face normal.

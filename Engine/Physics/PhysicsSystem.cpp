@@ -22,20 +22,40 @@ Pose poseOf(const Transform& t) {
     return {t.position(), t.rotation(), t.lossyScale()};
 }
 
-template <class T> void eraseValue(std::vector<T*>& list, T* value) {
-    list.erase(std::remove(list.begin(), list.end(), value), list.end());
-}
-
 } // namespace
 
 // --- registration ------------------------------------------------------------------------
+
+PhysicsSystem::ColliderRecord* PhysicsSystem::recordOf(const BoxCollider& collider) {
+    for (ColliderRecord& record : colliders_) {
+        if (record.collider == &collider) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+std::int32_t PhysicsSystem::bodyIndexOf(const Rigidbody* body) const {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (bodies_[i].body == body) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+void PhysicsSystem::setAttachedBody(ColliderRecord& record, Rigidbody* body) {
+    record.collider->attachedRigidbody_ = body;
+    record.body = body ? bodyIndexOf(body) : -1;
+}
 
 void PhysicsSystem::registerCollider(BoxCollider& collider) {
     if (!collider.id_.isNull()) {
         return;
     }
+    const Transform& transform = collider.transform();
     ColliderDesc desc;
-    desc.pose = poseOf(collider.transform());
+    desc.pose = poseOf(transform);
     desc.center = collider.center_;
     desc.size = collider.size_;
     desc.isTrigger = collider.isTrigger_;
@@ -49,21 +69,25 @@ void PhysicsSystem::registerCollider(BoxCollider& collider) {
     if (dispatching_.capacity() < world_.eventCapacity()) {
         dispatching_.reserve(world_.eventCapacity()); // it trades places with the world's buffer
     }
-    collider.syncedLayer_ = desc.layer;
-    collider.syncedTransformVersion_ = collider.transform().worldVersion();
-    colliders_.push_back(&collider);
-    attachToBody(collider);
+    ColliderRecord& record = colliders_.emplace_back();
+    record.collider = &collider;
+    record.transform = &transform;
+    record.object = &collider.sceneObject();
+    record.id = collider.id_;
+    record.version = transform.worldVersion();
+    record.layer = desc.layer;
+    attachToBody(record);
 }
 
-void PhysicsSystem::attachToBody(BoxCollider& collider) {
-    Rigidbody* body = collider.sceneObject().getComponentInParent<Rigidbody>();
+void PhysicsSystem::attachToBody(ColliderRecord& record) {
+    Rigidbody* body = record.object->getComponentInParent<Rigidbody>();
     if (!body || body->id_.isNull()) {
         return;
     }
     // The body's stored pose may be a step old; the collider's place on it is taken now.
     world_.setBodyPose(body->id_, body->transform().position(), body->transform().rotation());
-    world_.setBody(collider.id_, body->id_);
-    collider.attachedRigidbody_ = body;
+    world_.setBody(record.id, body->id_);
+    setAttachedBody(record, body);
 }
 
 void PhysicsSystem::unregisterCollider(BoxCollider& collider) {
@@ -72,7 +96,9 @@ void PhysicsSystem::unregisterCollider(BoxCollider& collider) {
     }
     world_.removeCollider(collider.id_); // queues the exits of its pairs
     collider.id_ = {};
-    eraseValue(colliders_, &collider);
+    if (ColliderRecord* record = recordOf(collider)) {
+        colliders_.erase(colliders_.begin() + (record - colliders_.data()));
+    }
     dispatchEvents();
     collider.attachedRigidbody_ = nullptr;
 }
@@ -88,14 +114,18 @@ void PhysicsSystem::registerBody(Rigidbody& body) {
     if (bodies_.capacity() < world_.bodyCapacity()) {
         bodies_.reserve(world_.bodyCapacity());
     }
-    body.poseSynced_ = false; // the next sync takes the pose and notes what it came from
-    bodies_.push_back(&body);
+    BodyRecord& record = bodies_.emplace_back();
+    record.body = &body;
+    record.transform = &body.transform();
+    record.id = body.id_;
+    record.synced = false; // the next sync takes the pose and notes what it came from
+    const auto index = static_cast<std::int32_t>(bodies_.size() - 1);
     // Colliders enabled before their body join it now.
-    for (BoxCollider* collider : colliders_) {
-        if (collider->attachedRigidbody_ != &body &&
-            collider->sceneObject().getComponentInParent<Rigidbody>() == &body) {
-            world_.setBody(collider->id_, body.id_);
-            collider->attachedRigidbody_ = &body;
+    for (ColliderRecord& c : colliders_) {
+        if (c.collider->attachedRigidbody_ != &body && c.object->getComponentInParent<Rigidbody>() == &body) {
+            world_.setBody(c.id, body.id_);
+            c.collider->attachedRigidbody_ = &body;
+            c.body = index;
         }
     }
 }
@@ -109,10 +139,17 @@ void PhysicsSystem::unregisterBody(Rigidbody& body) {
     }
     world_.removeBody(body.id_); // its colliders stay where they are, as static colliders
     body.id_ = {};
-    eraseValue(bodies_, &body);
-    for (BoxCollider* collider : colliders_) {
-        if (collider->attachedRigidbody_ == &body) {
-            collider->attachedRigidbody_ = nullptr;
+    const std::int32_t index = bodyIndexOf(&body);
+    if (index < 0) {
+        return;
+    }
+    bodies_.erase(bodies_.begin() + index);
+    for (ColliderRecord& c : colliders_) {
+        if (c.body == index) {
+            c.body = -1;
+            c.collider->attachedRigidbody_ = nullptr;
+        } else if (c.body > index) {
+            --c.body;
         }
     }
 }
@@ -154,55 +191,50 @@ void PhysicsSystem::syncToWorld() {
     // that takes a new pose hands new poses to all its colliders too (the ones on its object
     // and below changed with it; the others, if the world moved them, go back where their
     // transforms say), so the world need not move them with the body first.
-    for (Rigidbody* body : bodies_) {
-        const Transform& t = body->transform();
-        const std::uint64_t version = t.worldVersion();
-        body->placedThisSync_ = !body->poseSynced_ || version != body->syncedTransformVersion_ ||
-                                world_.bodyPoseRevision(body->id_) != body->syncedPoseRevision_;
-        if (!body->placedThisSync_) {
+    for (BodyRecord& b : bodies_) {
+        const std::uint64_t version = b.transform->worldVersion();
+        b.placed = !b.synced || version != b.version || world_.bodyPoseRevision(b.id) != b.poseRevision;
+        if (!b.placed) {
             continue;
         }
-        world_.placeBody(body->id_, t.position(), t.rotation());
+        world_.placeBody(b.id, b.transform->position(), b.transform->rotation());
         // Kept as the world holds them (normalised), so an unmoved body writes nothing back.
-        const BodyDesc& state = *world_.body(body->id_);
-        body->syncedPosition_ = state.position;
-        body->syncedRotation_ = state.rotation;
-        body->syncedTransformVersion_ = version;
-        body->poseSynced_ = true;
+        const BodyDesc& state = *world_.body(b.id);
+        b.position = state.position;
+        b.rotation = state.rotation;
+        b.version = version;
+        b.synced = true;
     }
-    for (BoxCollider* collider : colliders_) {
-        const Transform& t = collider->transform();
-        const std::uint64_t version = t.worldVersion();
-        const Rigidbody* body = collider->attachedRigidbody_;
-        if (version != collider->syncedTransformVersion_ || (body && body->placedThisSync_)) {
-            world_.setColliderPose(collider->id_, poseOf(t));
-            collider->syncedTransformVersion_ = version;
+    for (ColliderRecord& c : colliders_) {
+        const std::uint64_t version = c.transform->worldVersion();
+        if (version != c.version || (c.body >= 0 && bodies_[static_cast<size_t>(c.body)].placed)) {
+            world_.setColliderPose(c.id, poseOf(*c.transform));
+            c.version = version;
         }
-        const int layer = collider->sceneObject().layer();
-        if (layer != collider->syncedLayer_) {
-            collider->syncedLayer_ = layer; // an invalid layer warns once, not every step
-            world_.setLayer(collider->id_, layer);
+        const int layer = c.object->layer();
+        if (layer != c.layer) {
+            c.layer = layer; // an invalid layer warns once, not every step
+            world_.setLayer(c.id, layer);
         }
     }
-    for (Rigidbody* body : bodies_) {
-        if (body->placedThisSync_) {
-            body->syncedPoseRevision_ = world_.bodyPoseRevision(body->id_);
+    for (BodyRecord& b : bodies_) {
+        if (b.placed) {
+            b.poseRevision = world_.bodyPoseRevision(b.id);
         }
     }
 }
 
 void PhysicsSystem::syncFromWorld() {
-    for (Rigidbody* body : bodies_) {
-        const BodyDesc* state = world_.body(body->id_);
+    for (const BodyRecord& b : bodies_) {
+        const BodyDesc* state = world_.body(b.id);
         if (!state || state->isKinematic) {
             continue;
         }
-        Transform& t = body->transform();
-        if (state->position != body->syncedPosition_) {
-            t.setPosition(state->position);
+        if (state->position != b.position) {
+            b.transform->setPosition(state->position);
         }
-        if (state->rotation != body->syncedRotation_) {
-            t.setRotation(state->rotation);
+        if (state->rotation != b.rotation) {
+            b.transform->setRotation(state->rotation);
         }
     }
 }

@@ -12,6 +12,8 @@ namespace engine {
 
 class BoxCollider;
 class Rigidbody;
+class SceneObject;
+class Transform;
 
 struct ColliderHit {
     BoxCollider* collider = nullptr;
@@ -74,7 +76,6 @@ private:
     void unregisterCollider(BoxCollider& collider);
     void registerBody(Rigidbody& body);
     void unregisterBody(Rigidbody& body);
-    void attachToBody(BoxCollider& collider);
 
     void syncToWorld();
     void syncFromWorld();
@@ -83,9 +84,44 @@ private:
     void dispatchEvents();
     void deliver(const PhysicsEvent& event);
 
+    // What the sync compares and hands over, one record per registered body and collider in
+    // flat lists, so a sync that finds nothing changed reads these records and each object's
+    // version and layer, not the components.
+    struct BodyRecord {
+        Rigidbody* body = nullptr;
+        Transform* transform = nullptr;
+        BodyId id;
+        // What the world's pose was taken from at the last sync: the transform's version and
+        // the world's revision of the body after the update. Unchanged, the world still holds
+        // that pose.
+        std::uint64_t version = 0;
+        std::uint32_t poseRevision = 0;
+        bool synced = false;
+        // Set by the sync that handed the body a new pose: its colliders take theirs too.
+        bool placed = false;
+        // The pose handed over then, as the world holds it (normalised), so an unmoved body
+        // writes nothing back.
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    struct ColliderRecord {
+        BoxCollider* collider = nullptr;
+        const Transform* transform = nullptr;
+        const SceneObject* object = nullptr;
+        ColliderId id;
+        // The transform's version when its pose last went to the world.
+        std::uint64_t version = 0;
+        std::int32_t body = -1; // in bodies_, or -1 for a static collider
+        int layer = 0;          // as last handed over
+    };
+    ColliderRecord* recordOf(const BoxCollider& collider);
+    void attachToBody(ColliderRecord& record);
+    std::int32_t bodyIndexOf(const Rigidbody* body) const;
+    void setAttachedBody(ColliderRecord& record, Rigidbody* body);
+
     PhysicsWorld world_;
-    std::vector<BoxCollider*> colliders_;
-    std::vector<Rigidbody*> bodies_;
+    std::vector<ColliderRecord> colliders_; // in the order they registered
+    std::vector<BodyRecord> bodies_;        // in the order they registered
     std::vector<PhysicsEvent> dispatching_;
     std::vector<ColliderId> scratchIds_;
     bool inDispatch_ = false;

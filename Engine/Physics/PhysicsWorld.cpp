@@ -194,6 +194,7 @@ bool PhysicsWorld::removeBody(BodyId id) {
         i = c.nextOnBody;
         c.body = kNoBody;
         c.desc.body = {};
+        pairFilters_[&c - colliders_.data()].body = kNoBody;
         c.prevOnBody = kNoCollider;
         c.nextOnBody = kNoCollider;
         c.placementPending = false;
@@ -370,6 +371,7 @@ ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc) {
         index = static_cast<std::uint32_t>(colliders_.size());
         colliders_.emplace_back();
         queryProxies_.emplace_back();
+        pairFilters_.emplace_back();
     }
     ColliderSlot& slot = colliders_[index];
     slot.generation += 1;
@@ -388,6 +390,7 @@ ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc) {
                      " is outside 0..31; using layer 0");
         slot.desc.layer = 0;
     }
+    pairFilters_[index] = {kNoBody, slot.desc.layer};
     ++colliderCount_;
     refreshBox(slot); // also queues it for the broad phase
     if (!desc.body.isNull() && liveBody(desc.body, "addCollider")) {
@@ -415,7 +418,7 @@ bool PhysicsWorld::removeCollider(ColliderId id) {
     detach(id.index);
     broadPhase_.erase(id.index);
     slot->alive = false;
-    syncQueryProxy(*slot);
+    syncQueryProxy(*slot, false);
     freeColliders_.push_back(id.index);
     --colliderCount_;
     return true;
@@ -470,7 +473,7 @@ bool PhysicsWorld::setTrigger(ColliderId id, bool isTrigger) {
         return false;
     }
     slot->desc.isTrigger = isTrigger;
-    syncQueryProxy(*slot);
+    syncQueryProxy(*slot, false);
     return true;
 }
 
@@ -481,7 +484,7 @@ bool PhysicsWorld::setEnabled(ColliderId id, bool enabled) {
     }
     slot->desc.enabled = enabled;
     markBroadPhaseStale(id.index);
-    syncQueryProxy(*slot);
+    syncQueryProxy(*slot, false);
     return true;
 }
 
@@ -496,7 +499,8 @@ bool PhysicsWorld::setLayer(ColliderId id, int layer) {
         return false;
     }
     slot->desc.layer = layer;
-    syncQueryProxy(*slot);
+    pairFilters_[id.index].layer = layer;
+    syncQueryProxy(*slot, false);
     return true;
 }
 
@@ -545,13 +549,15 @@ void PhysicsWorld::refreshBox(ColliderSlot& c) {
         c.shapeScale = pose.scale;
         c.shapeValid = true;
     }
+    const glm::vec3 oldCenter = c.box.center;
     c.box.center = pose.position + c.shapeOffset;
     c.bounds = {c.box.center - c.boundsExtent, c.box.center + c.boundsExtent};
     markBroadPhaseStale(index);
-    if (sameShape) {
-        moveQueryProxy(index, c.box.center);
-    } else {
-        syncQueryProxy(c);
+    const bool moved = c.box.center != oldCenter;
+    if (!sameShape) {
+        syncQueryProxy(c, moved);
+    } else if (moved) {
+        markQueryListStale(c.queryList); // its copy there has the old centre
     }
 }
 
@@ -563,27 +569,18 @@ void PhysicsWorld::markBroadPhaseStale(std::uint32_t colliderIndex) {
     }
 }
 
-void PhysicsWorld::syncQueryProxy(const ColliderSlot& c) {
+void PhysicsWorld::syncQueryProxy(const ColliderSlot& c, bool centerMoved) {
     QueryProxy& q = queryProxies_[static_cast<size_t>(&c - colliders_.data())];
     const float radius = c.boundingRadius;
     const std::uint32_t layerBit = c.alive && c.desc.enabled ? LayerMatrix::maskOf(c.desc.layer) : 0;
-    if (q.center != c.box.center || q.radius != radius || q.layerBit != layerBit) {
+    if (centerMoved || q.radius != radius || q.layerBit != layerBit) {
         markQueryListStale(q.list); // the list's copy is stale
     }
-    q.center = c.box.center;
     q.radius = radius;
     q.layerBit = layerBit;
     q.isTrigger = c.desc.isTrigger;
     if (queryListOf(q) != q.list) {
         queryMembersChanged_ = true;
-    }
-}
-
-void PhysicsWorld::moveQueryProxy(std::uint32_t colliderIndex, const glm::vec3& center) {
-    QueryProxy& q = queryProxies_[colliderIndex];
-    if (q.center != center) {
-        q.center = center;
-        markQueryListStale(q.list);
     }
 }
 
@@ -602,6 +599,7 @@ void PhysicsWorld::attach(std::uint32_t colliderIndex, std::int32_t bodyIndex) {
     BodySlot& b = bodies_[static_cast<size_t>(bodyIndex)];
     c.body = bodyIndex;
     c.desc.body = {static_cast<std::uint32_t>(bodyIndex), b.generation};
+    pairFilters_[colliderIndex].body = bodyIndex;
     const glm::quat inverse = glm::conjugate(b.state.rotation);
     c.bodyLocalPosition = inverse * (c.desc.pose.position - b.state.position);
     c.bodyLocalRotation = inverse * c.desc.pose.rotation;
@@ -631,6 +629,7 @@ void PhysicsWorld::detach(std::uint32_t colliderIndex) {
     ++b.poseRevision;
     c.body = kNoBody;
     c.desc.body = {};
+    pairFilters_[colliderIndex].body = kNoBody;
 }
 
 void PhysicsWorld::followBody(BodySlot& body) {
@@ -656,9 +655,7 @@ void PhysicsWorld::moveBody(BodySlot& body, const glm::vec3& delta) {
         c.box.center += delta;
         c.bounds.min += delta;
         c.bounds.max += delta;
-        QueryProxy& q = queryProxies_[index];
-        q.center = c.box.center;
-        markQueryListStale(q.list);
+        markQueryListStale(c.queryList);
         markBroadPhaseStale(index);
     }
 }
@@ -686,6 +683,7 @@ void PhysicsWorld::growColliders(size_t capacity) {
     colliders_.reserve(capacity);
     freeColliders_.reserve(capacity);
     queryProxies_.reserve(capacity);
+    pairFilters_.reserve(capacity);
     for (QueryList& list : queryLists_) {
         list.entries.reserve(capacity); // any list may come to hold every collider
     }
@@ -761,6 +759,14 @@ void PhysicsWorld::integrate(float dt) {
             continue;
         }
         BodyDesc& s = b.state;
+        // A body at rest with nothing acting on it stays as it is: with every input +0, every
+        // product and sum below is +0 again (the step and the drag factor are finite and
+        // positive). Most bodies of a race are moved by their owners, not by the world.
+        constexpr glm::vec3 kZero(0.0f);
+        if (sameBits(s.velocity, kZero) && sameBits(s.angularVelocity, kZero) && sameBits(b.force, kZero) &&
+            (!s.useGravity || sameBits(settings_.gravity, kZero))) {
+            continue;
+        }
         const glm::vec3 freePosition = freePositionAxes(s.constraints);
         const glm::vec3 freeRotation = freeRotationAxes(s.constraints);
         glm::vec3 acceleration = b.force * b.inverseMass;
@@ -807,17 +813,14 @@ glm::vec3 PhysicsWorld::bodyVelocity(std::int32_t bodyIndex) const {
 void PhysicsWorld::evaluatePair(std::uint32_t i, std::uint32_t j) {
     const std::uint32_t a = std::min(i, j);
     const std::uint32_t b = std::max(i, j);
+    // Two static colliders (both without a body) or two of one body; then layers kept apart.
+    const PairFilter fa = pairFilters_[a];
+    const PairFilter fb = pairFilters_[b];
+    if (fa.body == fb.body || !layers_.collides(fa.layer, fb.layer)) {
+        return;
+    }
     const ColliderSlot& ca = colliders_[a];
     const ColliderSlot& cb = colliders_[b];
-    if (ca.body == kNoBody && cb.body == kNoBody) {
-        return;
-    }
-    if (ca.body == cb.body) {
-        return;
-    }
-    if (!layers_.collides(ca.desc.layer, cb.desc.layer)) {
-        return;
-    }
     const bool trigger = ca.desc.isTrigger || cb.desc.isTrigger;
     const ObbContact contact =
         testObbObb(ca.box, ca.boxAxes, cb.box, cb.boxAxes, trigger ? 0.0f : settings_.contactOffset);
@@ -991,6 +994,7 @@ void PhysicsWorld::rebuildQueryMembers() const {
                 return false;
             }
             q.list = kNoQueryList;
+            colliders_[p.index].queryList = kNoQueryList;
             return true;
         });
         if (erased != 0) {
@@ -1004,6 +1008,7 @@ void PhysicsWorld::rebuildQueryMembers() const {
             continue;
         }
         q.list = list;
+        colliders_[i].queryList = list;
         queryLists_[list].entries.push_back({0.0f, i, q});
         ++queryAppended_[list];
         markQueryListStale(list);
@@ -1017,6 +1022,7 @@ void PhysicsWorld::resortQueryList(QueryList& list, size_t appended) const {
     float reach = 0.0f;
     for (OrderedProxy& p : entries) {
         p.proxy = queryProxies_[p.index];
+        p.proxy.center = colliders_[p.index].box.center;
         lo = glm::min(lo, p.proxy.center);
         hi = glm::max(hi, p.proxy.center);
         reach = std::max(reach, p.proxy.radius);
@@ -1155,7 +1161,7 @@ size_t PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::u
     forEachQueryCandidate(triggers, span, [&](std::uint32_t i, const QueryProxy& q) {
         if (passesQueryFilter(q, layerMask, triggers) &&
             glm::length(q.center - center) <= radius + q.radius &&
-            sphereOverlapsObb(center, radius, colliders_[i].box)) {
+            sphereOverlapsObb(center, radius, colliders_[i].box, colliders_[i].boxAxes)) {
             if (found < out.size()) {
                 out[found] = {i, colliders_[i].generation};
             }
@@ -1179,7 +1185,7 @@ bool PhysicsWorld::checkSphere(const glm::vec3& center, float radius, std::uint3
     forEachQueryCandidate(triggers, span, [&](std::uint32_t i, const QueryProxy& q) {
         any = passesQueryFilter(q, layerMask, triggers) &&
               glm::length(q.center - center) <= radius + q.radius &&
-              sphereOverlapsObb(center, radius, colliders_[i].box);
+              sphereOverlapsObb(center, radius, colliders_[i].box, colliders_[i].boxAxes);
         return !any;
     });
     return any;

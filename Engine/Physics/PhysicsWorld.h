@@ -170,44 +170,52 @@ private:
     };
 
     struct ColliderSlot {
+        // What a collider that only moved reads and writes (setColliderPose, refreshBox, the
+        // broad phase's update) comes first, on as few cache lines as it fits.
         std::uint32_t generation = 0;
         bool alive = false;
-        ColliderDesc desc;
+        bool rotationInValid = false;
+        bool shapeValid = false;
+        // Queued for the broad phase: its bounds or its enabled state changed since the last step.
+        bool broadPhaseStale = false;
         std::int32_t body = kNoBody;
+        // setColliderPose notes the body's pose instead of working the placement out: most
+        // bodies never move their colliders themselves (their owner sets every pose), so it is
+        // worked out from these (placedBodyPosition and placedBodyRotation), with the same
+        // result, only when the world moves the body.
+        bool placementPending = false;
+        // The query list it is in (its proxy's `list`), here so a move marks that list stale
+        // without reading the proxy.
+        mutable std::uint8_t queryList = kNoQueryList;
+        // The last rotation setColliderPose was given, and the same normalised.
+        glm::quat rotationIn{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat rotationNormalized{1.0f, 0.0f, 0.0f, 0.0f};
+        // What the box's shape (its axes and half extents, which stay in `box`) was built
+        // from, bit for bit, and what follows from it alone, so that a collider which only
+        // moved rebuilds just its centre and bounds.
+        glm::quat shapeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 shapeScale{1.0f};
+        glm::vec3 shapeOffset{0.0f}; // from the object to the box's centre
+        glm::vec3 boundsExtent{0.0f};
+        glm::vec3 placedBodyPosition{0.0f};
+        glm::quat placedBodyRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Aabb bounds;
+        Obb box;
+        ColliderDesc desc;
+        WorldAxes boxAxes; // of box, for testObbObb
+        float boundingRadius = 0.0f;
         // Neighbours in its body's list of colliders.
         std::uint32_t prevOnBody = kNoCollider;
         std::uint32_t nextOnBody = kNoCollider;
         // Placement relative to the body, kept so the collider follows the body's moves.
         glm::vec3 bodyLocalPosition{0.0f};
         glm::quat bodyLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        // setColliderPose notes the body's pose instead of working the placement out: most
-        // bodies never move their colliders themselves (their owner sets every pose), so it is
-        // worked out from these, with the same result, only when the world moves the body.
-        bool placementPending = false;
-        glm::vec3 placedBodyPosition{0.0f};
-        glm::quat placedBodyRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        Obb box;
-        WorldAxes boxAxes; // of box, for testObbObb
-        Aabb bounds;
-        // What the box's shape (its axes and half extents, which stay in `box`) was built
-        // from, bit for bit, and what follows from it alone, so that a collider which only
-        // moved rebuilds just its centre and bounds.
-        bool shapeValid = false;
-        glm::quat shapeRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 shapeScale{1.0f};
-        glm::vec3 shapeOffset{0.0f}; // from the object to the box's centre
-        glm::vec3 boundsExtent{0.0f};
-        float boundingRadius = 0.0f;
-        // The last rotation setColliderPose was given, and the same normalised.
-        bool rotationInValid = false;
-        glm::quat rotationIn{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::quat rotationNormalized{1.0f, 0.0f, 0.0f, 0.0f};
-        // Queued for the broad phase: its bounds or its enabled state changed since the last step.
-        bool broadPhaseStale = false;
     };
 
     // What queries test first, packed so a query's scan over its candidates stays cheap.
-    // layerBit is 0 for a removed or disabled collider, so no mask matches it.
+    // layerBit is 0 for a removed or disabled collider, so no mask matches it. The centre is
+    // kept only in the lists' copies, which take it from the box when they are re-sorted, so
+    // that a collider that only moved does not write its proxy.
     struct QueryProxy {
         glm::vec3 center{0.0f};
         float radius = 0.0f;
@@ -216,6 +224,15 @@ private:
         // The query list it is in now (kNoQueryList: none); the one it belongs in follows
         // from the fields above (queryListOf).
         std::uint8_t list = kNoQueryList;
+    };
+
+    // What evaluatePair tests before it reads the slots, by collider index: the pairs the
+    // rules turn away (two static colliders, two of one body, layers kept apart) are most of
+    // those whose bounds touch (road pieces along each other), and so cost no slot reads.
+    // Kept in step with the slots' body and layer.
+    struct PairFilter {
+        std::int32_t body = kNoBody;
+        std::int32_t layer = 0;
     };
 
     struct Pair {
@@ -235,9 +252,8 @@ private:
     const ColliderSlot* liveCollider(ColliderId id) const;
 
     void refreshBox(ColliderSlot& c);
-    void syncQueryProxy(const ColliderSlot& c);
-    // For a proxy whose collider only moved: its radius, layer and kind are as they were.
-    void moveQueryProxy(std::uint32_t colliderIndex, const glm::vec3& center);
+    // centerMoved: the box's centre is not the one its list's copy was last given.
+    void syncQueryProxy(const ColliderSlot& c, bool centerMoved);
     void resolvePlacement(ColliderSlot& c);
     const glm::quat& bodyRotationIn(BodySlot& body, const glm::quat& rotation, const char* operation);
     void growBodies(size_t capacity);
@@ -274,6 +290,7 @@ private:
     std::vector<ColliderSlot> colliders_;
     std::vector<std::uint32_t> freeColliders_;
     mutable std::vector<QueryProxy> queryProxies_; // by collider index
+    std::vector<PairFilter> pairFilters_;          // by collider index
 
     // Query culling: the live colliders in lists by kind (solid or trigger: most queries
     // ignore triggers and never look at theirs) and by size (car-sized, larger, far larger),

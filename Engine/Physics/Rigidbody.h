@@ -55,16 +55,6 @@ private:
     BodyDesc settings_;
     BodyId id_;
     PhysicsSystem* system_ = nullptr;
-    // The pose handed to the world at the last sync, as the world holds it (normalised).
-    glm::vec3 syncedPosition_{0.0f};
-    glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    // What the pose was taken from then: the transform's version and the world's revision of
-    // the body after the update. Unchanged, the world still holds that pose.
-    std::uint64_t syncedTransformVersion_ = 0;
-    std::uint32_t syncedPoseRevision_ = 0;
-    bool poseSynced_ = false;
-    // Set by the sync that handed the body a new pose: its colliders take theirs too.
-    bool placedThisSync_ = false;
 };
 
 } // namespace engine

@@ -354,32 +354,43 @@ TEST(PhysicsGeometry, WorldAxesTellWhichBoxesLieOnTheWorldAxes) {
     }
 }
 
-// The shortcut for boxes on world axes must give the full test's answer to the last bit, on
-// boxes placed on a coarse grid so that exact touching and zero sizes come up often.
-TEST(PhysicsGeometry, BoxesOnWorldAxesGetExactlyTheFullTestsAnswer) {
-    std::mt19937 rng(515);
-    auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-    const float halves[] = {0.0f, 0.25f, 0.5f, 1.0f, 1.5f, 2.0f};
-    auto randomBox = [&] {
+// Boxes on world axes (quarter turns and mirrorings of any order) placed on a coarse grid,
+// so that exact touching and zero sizes come up often.
+class GridBoxes {
+public:
+    explicit GridBoxes(unsigned seed) : rng_(seed) {}
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    glm::vec3 gridPoint() { return glm::vec3(pick(25), pick(25), pick(25)) * 0.25f - 3.0f; }
+    Obb box() {
+        static constexpr float kHalves[] = {0.0f, 0.25f, 0.5f, 1.0f, 1.5f, 2.0f};
         std::array<int, 3> order{0, 1, 2};
-        std::shuffle(order.begin(), order.end(), rng);
+        std::shuffle(order.begin(), order.end(), rng_);
         Obb b;
         for (int i = 0; i < 3; ++i) {
             glm::vec3 axis(0.0f);
             axis[order[static_cast<size_t>(i)]] = pick(2) == 0 ? 1.0f : -1.0f;
             b.axes[i] = axis;
-            b.halfExtents[i] = halves[pick(6)];
+            b.halfExtents[i] = kHalves[pick(6)];
         }
-        b.center = glm::vec3(pick(25), pick(25), pick(25)) * 0.25f - 3.0f;
+        b.center = gridPoint();
         return b;
-    };
+    }
+
+private:
+    std::mt19937 rng_;
+};
+
+// The shortcut for boxes on world axes must give the full test's answer to the last bit.
+TEST(PhysicsGeometry, BoxesOnWorldAxesGetExactlyTheFullTestsAnswer) {
+    GridBoxes grid(515);
     auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
     int overlapping = 0;
     int touching = 0;
     int separated = 0;
     for (int n = 0; n < 4000; ++n) {
-        const Obb a = randomBox();
-        const Obb b = randomBox();
+        const Obb a = grid.box();
+        const Obb b = grid.box();
         ASSERT_TRUE(WorldAxes::of(a).aligned && WorldAxes::of(b).aligned);
         for (const float tolerance : {0.0f, 0.01f, 0.25f}) {
             SCOPED_TRACE(::testing::Message() << "pair " << n << ", tolerance " << tolerance);
@@ -399,6 +410,55 @@ TEST(PhysicsGeometry, BoxesOnWorldAxesGetExactlyTheFullTestsAnswer) {
     EXPECT_GT(overlapping, 150) << touching << " touching, " << separated << " apart";
     EXPECT_GT(touching, 40) << overlapping << " overlapping";
     EXPECT_GT(separated, 400);
+}
+
+// The same for a sphere against a box on world axes, with spheres touching the box exactly,
+// off the grid, of no or negative radius, or at no finite place; and a box off the world axes
+// (whose WorldAxes say so) takes the full test.
+TEST(PhysicsGeometry, SpheresAgainstBoxesOnWorldAxesGetExactlyTheFullTestsAnswer) {
+    GridBoxes grid(733);
+    RandomShapes random(734);
+    const float radii[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.75f, 2.5f, -0.5f};
+    int overlapping = 0;
+    int apart = 0;
+    int touching = 0;
+    for (int n = 0; n < 6000; ++n) {
+        const Obb box = grid.box();
+        const WorldAxes axes = WorldAxes::of(box);
+        ASSERT_TRUE(axes.aligned);
+        // Near the box, on the grid, so that some spheres touch a face, an edge or a corner.
+        glm::vec3 center = box.center + glm::vec3(grid.pick(17), grid.pick(17), grid.pick(17)) * 0.25f - 2.0f;
+        if (n % 4 == 1) {
+            center += random.vec(-0.2f, 0.2f);
+        }
+        float radius = radii[grid.pick(8)];
+        if (n % 4 == 2) {
+            radius = random.uniform(0.0f, 2.5f);
+        }
+        SCOPED_TRACE(::testing::Message() << "sphere " << n << " at " << center.x << ", " << center.y << ", "
+                                          << center.z << " radius " << radius);
+        const bool full = sphereOverlapsObb(center, radius, box);
+        ASSERT_EQ(sphereOverlapsObb(center, radius, box, axes), full);
+        (full ? overlapping : apart) += 1;
+        touching += full && radius > 0.0f && !sphereOverlapsObb(center, std::nextafter(radius, 0.0f), box);
+    }
+    EXPECT_GT(overlapping, 1000);
+    EXPECT_GT(apart, 1000);
+    EXPECT_GT(touching, 50);
+
+    const Obb box = grid.box();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const glm::vec3& far :
+         {glm::vec3(inf, 0, 0), glm::vec3(0, -inf, 0), glm::vec3(0, 0, std::nanf(""))}) {
+        EXPECT_EQ(sphereOverlapsObb(far, inf, box, WorldAxes::of(box)), sphereOverlapsObb(far, inf, box));
+    }
+    const Obb turned = random.box(glm::vec3(0.0f), 0.5f, 1.0f);
+    ASSERT_FALSE(WorldAxes::of(turned).aligned);
+    for (int n = 0; n < 200; ++n) {
+        const glm::vec3 center = random.vec(-2.0f, 2.0f);
+        EXPECT_EQ(sphereOverlapsObb(center, 0.75f, turned, WorldAxes::of(turned)),
+                  sphereOverlapsObb(center, 0.75f, turned));
+    }
 }
 
 TEST(PhysicsGeometry, PenetrationNormalAndDepthAreTheSmallestSeparatingMove) {

@@ -266,6 +266,24 @@ const Case kCases[] = {
      [](Scene& s) {
          s.get("car").getComponent<Rigidbody>()->setVelocity({0, 0, 1e-7f});
      }},
+    {"a body listed before two others leaves: the world still moves the colliders of the next",
+     [](Scene& s) {
+         s.object("first", {-4, 0, 0});
+         s.body("first", true);
+         s.collider("first");
+         s.object("slow", {1.3f, 0.7f, 250.9f}).transform().setLocalEulerAngles({3, 37, 11});
+         s.body("slow", false);
+         s.collider("slow");
+         s.object("sensor", {0.3f, 0.1f, 2.2f}, "slow");
+         s.collider("sensor");
+         s.object("still", {6, 0, 0});
+         s.body("still", true);
+         s.collider("still");
+     },
+     [](Scene& s) {
+         s.get("first").getComponent<Rigidbody>()->setEnabled(false);
+         s.get("slow").getComponent<Rigidbody>()->setVelocity({0, 0, 1e-7f});
+     }},
     {"the layer changes", [](Scene& s) { s.collider(s.object("box").name()); },
      [](Scene& s) { s.get("box").setLayer(5); }},
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace engine {
 namespace {
@@ -364,6 +365,56 @@ TEST_F(PhysicsContacts, RemovingABodyLeavesItsCollidersStaticSoTheirContactsEnd)
     world.removeBody(car.body);
     EXPECT_TRUE(world.collider(car.collider)->body.isNull());
     EXPECT_EQ(stepAndDrain(), (Events{"CollisionExit 1>2", "CollisionExit 2>1"}));
+}
+
+// The pair test turns pairs away on a packed copy of each collider's body and layer: every
+// change of either must reach that copy, in a reused slot too.
+TEST_F(PhysicsContacts, PairRulesFollowEveryChangeOfBodyAndLayer) {
+    world.layerMatrix().setCollision(0, 3, false);
+    BodyDesc kinematic;
+    kinematic.isKinematic = true;
+    const ColliderId a = addStatic({0, 0, 0}, 1);
+    ColliderId b = addStatic({0.5f, 0, 0}, 2);
+    const BodyId body = world.addBody(kinematic);
+    const Events enter12{"CollisionEnter 1>2", "CollisionEnter 2>1"};
+    const Events exit12{"CollisionExit 1>2", "CollisionExit 2>1"};
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Events expected;
+    };
+    const Step steps[] = {
+        {"two static colliders", [] {}, {}},
+        {"one joins a body", [&] { world.setBody(a, body); }, enter12},
+        {"both on the one body", [&] { world.setBody(b, body); }, exit12},
+        {"the other leaves it", [&] { world.setBody(b, {}); }, enter12},
+        {"a layer kept apart", [&] { world.setLayer(a, 3); }, exit12},
+        {"back on a layer that interacts", [&] { world.setLayer(a, 0); }, enter12},
+        {"the body removed: both static again", [&] { world.removeBody(body); }, exit12},
+        {"a collider on a new body in the slot of the removed one",
+         [&] {
+             world.removeCollider(b);
+             ColliderDesc d;
+             d.pose.position = {0.5f, 0, 0};
+             d.userData = 3;
+             d.body = world.addBody(kinematic);
+             const ColliderId c = world.addCollider(d);
+             ASSERT_EQ(c.index, b.index);
+             b = c;
+         },
+         {"CollisionEnter 1>3", "CollisionEnter 3>1"}},
+        {"a static collider in the slot again",
+         [&] {
+             world.removeCollider(b); // queues the exits
+             EXPECT_EQ(addStatic({0.5f, 0, 0}, 4).index, b.index);
+         },
+         {"CollisionExit 1>3", "CollisionExit 3>1"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(stepAndDrain(), step.expected);
+    }
 }
 
 } // namespace

@@ -113,6 +113,27 @@ TEST_F(PhysicsQueries, QueriesSeePosesSetBetweenStepsAndBodiesMovedByAStep) {
     EXPECT_NEAR(hit->distance, 7.5f, 1e-4f);
 }
 
+// A move only marks the box's query list stale, and the list takes the centre from the box
+// when it is re-sorted: a box moved away and then turned (a new shape, of the same reach)
+// back where it was must be found there, and only there, each time.
+TEST_F(PhysicsQueries, ABoxMovedAwayAndTurnedBackIsFoundWhereItIs) {
+    const auto found = [&](float z) { return world.checkSphere({6, 0, z}, 0.1f); };
+    const ColliderId box = addStatic({6, 0, 40}, 9);
+    ASSERT_TRUE(found(40));
+    const glm::quat none(1, 0, 0, 0);
+    const glm::quat quarter = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    const Pose poses[] = {{{6, 0, 60}, none, glm::vec3(1.0f)},
+                          {{6, 0, 40}, quarter, glm::vec3(1.0f)},
+                          {{6, 0, 60}, quarter, glm::vec3(1.0f)},
+                          {{6, 0, 40}, none, glm::vec3(1.0f)}};
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(::testing::Message() << "at z = " << pose.position.z);
+        world.setColliderPose(box, pose);
+        EXPECT_TRUE(found(pose.position.z));
+        EXPECT_FALSE(found(pose.position.z == 40 ? 60 : 40));
+    }
+}
+
 TEST_F(PhysicsQueries, OverlapSphereFillsTheCallersBufferAndCountsEverything) {
     std::array<ColliderId, 8> out{};
     // Radius 2.5 from z = 0 touches the trigger (face at 2.5) but not the box at 5.
