@@ -486,11 +486,18 @@ bool TweenSystem::writeCurrent(uint32_t index) {
     case TweenKind::Position:
         t.subject->transform().setPosition(glm::vec3(v));
         break;
+    // A transform already there is left alone: a write of the same value would still move its
+    // revision, and every cache watching it (the UI's layout) would redo its work for nothing.
+    // A rewound effect is rewound again every frame by code that keeps it ready.
     case TweenKind::LocalPosition:
-        t.subject->transform().setLocalPosition(glm::vec3(v));
+        if (Transform& tr = t.subject->transform(); tr.localPosition() != glm::vec3(v)) {
+            tr.setLocalPosition(glm::vec3(v));
+        }
         break;
     case TweenKind::LocalScale:
-        t.subject->transform().setLocalScale(glm::vec3(v));
+        if (Transform& tr = t.subject->transform(); tr.localScale() != glm::vec3(v)) {
+            tr.setLocalScale(glm::vec3(v));
+        }
         break;
     case TweenKind::LocalEuler:
         t.subject->transform().setLocalEulerAngles(glm::vec3(v));

@@ -12,32 +12,6 @@
 
 namespace velkora {
 
-namespace {
-
-// The look of one held (or released) control: selected and showing its pressed sprite while
-// held; back to normal, and no longer selected, once released.
-void showHeld(UIButton* button, bool held) {
-    if (!button) {
-        return;
-    }
-    auto* look = button->getComponent<engine::Selectable>();
-    engine::UiSystem* ui = button->runtime().findSystem<engine::UiSystem>();
-    engine::SceneObject* object = &button->sceneObject();
-    if (held) {
-        if (ui) {
-            ui->setSelectedObject(object);
-        }
-        ButtonHelper::ChangeButtonToHoverState(look);
-    } else {
-        if (ui && ui->selectedObject() == object) {
-            ui->setSelectedObject(nullptr);
-        }
-        ButtonHelper::ChangeButtonToNormalState(look);
-    }
-}
-
-} // namespace
-
 bool BaseInput::isGateOpen() {
     if (engine::Time::timeScale() <= 0.01f) {
         return false;
@@ -56,6 +30,57 @@ float BaseInput::stepRamps(bool positive, bool negative, float posSens, float ne
     showHeld(positiveButton, positive);
     showHeld(negativeButton, negative);
     return up + down;
+}
+
+// The look of one held (or released) control: selected and showing its pressed sprite while
+// held; back to normal, and no longer selected, once released.
+void BaseInput::showHeld(UIButton* button, bool held) {
+    if (!button) {
+        return;
+    }
+    engine::Selectable* look = button->look();
+    engine::SceneObject* object = &button->sceneObject();
+    engine::UiSystem* ui = ui_;
+    if (!gathering_ || !ui) {
+        ui = button->runtime().findSystem<engine::UiSystem>();
+        if (gathering_ && ui) {
+            // The first button of the update: where the selection stands before it.
+            ui_ = ui;
+            selection_ = ui->selectedObject();
+        }
+    }
+    if (held) {
+        if (gathering_ && ui) {
+            selection_ = object;
+        } else if (ui) {
+            ui->setSelectedObject(object);
+        }
+        ButtonHelper::ChangeButtonToHoverState(look);
+    } else {
+        if (gathering_ && ui) {
+            if (selection_ == object) {
+                selection_ = nullptr;
+            }
+        } else if (ui && ui->selectedObject() == object) {
+            ui->setSelectedObject(nullptr);
+        }
+        ButtonHelper::ChangeButtonToNormalState(look);
+    }
+}
+
+void BaseInput::beginHeldLooks() {
+    gathering_ = true;
+    ui_ = nullptr;
+    selection_ = nullptr;
+}
+
+void BaseInput::endHeldLooks() {
+    if (gathering_ && ui_) {
+        ui_->setSelectedObject(selection_);
+    }
+    gathering_ = false;
+    ui_ = nullptr;
+    selection_ = nullptr;
 }
 
 } // namespace velkora

@@ -2,6 +2,11 @@
 
 #include "Source/InputControl/Controls.h"
 
+namespace engine {
+class SceneObject;
+class UiSystem;
+} // namespace engine
+
 namespace velkora {
 
 class InputMaster;
@@ -32,10 +37,23 @@ protected:
     // to 1 while `positive` is held and falls back otherwise, `down` sinks to -1 while
     // `negative` is held and comes back otherwise, each at its sensitivity per second of
     // scaled time. Held buttons are made to look pressed. Returns up + down.
-    static float stepRamps(bool positive, bool negative, float posSens, float negSens, float& up, float& down,
-                           UIButton* positiveButton, UIButton* negativeButton);
+    float stepRamps(bool positive, bool negative, float posSens, float negSens, float& up, float& down,
+                    UIButton* positiveButton, UIButton* negativeButton);
+
+    // Between these two, the held buttons' selection changes are gathered and the UI's selected
+    // object is set once to where they lead: a frame holding the gas and a steering button
+    // then leaves the selection (and every control's look) alone instead of moving it twice.
+    void beginHeldLooks();
+    void endHeldLooks();
 
     InputMaster& master_;
+
+private:
+    void showHeld(UIButton* button, bool held);
+
+    bool gathering_ = false;
+    engine::UiSystem* ui_ = nullptr;           // while gathering
+    engine::SceneObject* selection_ = nullptr; // the selection the gathered changes lead to
 };
 
 } // namespace velkora

@@ -13,6 +13,7 @@ void InputAccelerometer::updateInput() {
     if (!isGateOpen()) {
         return;
     }
+    beginHeldLooks();
     isUsingHorn = master_.hornButton && master_.hornButton->getButtonDown();
     steerInput = getSteerInput();
     UIButton* gas = master_.gasButton;
@@ -22,6 +23,7 @@ void InputAccelerometer::updateInput() {
     posSensDrive = gas ? gas->inputSensitivity : 0.0f;
     negSensDrive = brake ? brake->inputSensitivity : 0.0f;
     driveInput = getDriveInput(isPositiveDrive, isNegativeDrive, posSensDrive, negSensDrive);
+    endHeldLooks();
 }
 
 float InputAccelerometer::getSteerInput() {

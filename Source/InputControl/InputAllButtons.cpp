@@ -20,6 +20,7 @@ void InputAllButtons::updateInput() {
     if (!isGateOpen()) {
         return;
     }
+    beginHeldLooks();
     isUsingHorn = master_.hornButton && master_.hornButton->buttonClicked;
     UIButton* right = master_.steerRightButton;
     UIButton* left = master_.steerLeftButton;
@@ -36,6 +37,7 @@ void InputAllButtons::updateInput() {
     posSensDrive = gas ? gas->inputSensitivity : 0.0f;
     negSensDrive = brake ? brake->inputSensitivity : 0.0f;
     driveInput = getDriveInput(isPositiveDrive, isNegativeDrive, posSensDrive, negSensDrive);
+    endHeldLooks();
 }
 
 bool InputAllButtons::regionRect(const UIButton* button, engine::UiRect& out) {
@@ -60,10 +62,14 @@ float InputAllButtons::getSteerInput() {
     const bool hasLeft = regionRect(master_.steerLeftButton, leftRect);
     bool right = false;
     bool left = false;
-    // Any finger counts, also one that slid onto a button after going down elsewhere.
-    const int count = engine::Input::touchCount();
-    for (int i = 0; i < count; ++i) {
-        const engine::Touch touch = engine::Input::getTouch(i);
+    // Any finger counts, also one that slid onto a button after going down elsewhere. The
+    // input state is looked up once for all of them; without one there is no finger.
+    const engine::InputState* input = engine::Input::state();
+    if (!input) {
+        return stepRamps(false, false, posSensSteer, negSensSteer, inputRightSteer, inputLeftSteer,
+                         master_.steerRightButton, master_.steerLeftButton);
+    }
+    for (const engine::Touch& touch : input->touches()) {
         if (isOver(touch.phase)) {
             continue; // a lifted finger no longer holds a button
         }
@@ -71,9 +77,8 @@ float InputAllButtons::getSteerInput() {
         left = left || (hasLeft && touchesRect(leftRect, touch.position));
     }
     // On the desktop a held mouse button is one more finger.
-    if (count == 0 && engine::Input::mousePresent() &&
-        engine::Input::getMouseButton(engine::MouseButton::Left)) {
-        const glm::vec2 p = engine::Input::mousePosition();
+    if (input->touchCount() == 0 && input->mousePresent() && input->mouseButton(engine::MouseButton::Left)) {
+        const glm::vec2 p = input->mousePosition();
         right = hasRight && touchesRect(rightRect, p);
         left = hasLeft && touchesRect(leftRect, p);
     }

@@ -27,10 +27,13 @@ void ramp(bool held, float rate, float& value, float lo, float hi) {
 
 void KeyboardInput::updateInput(float sensitivity) {
     const float rate = engine::Time::deltaTime() * sensitivity;
-    ramp(Input::getKey(Key::Up) || Input::getKey(Key::W), rate, gasRamp, 0.0f, 1.0f);
-    ramp(Input::getKey(Key::Down) || Input::getKey(Key::S), rate, brakeRamp, -1.0f, 0.0f);
-    ramp(Input::getKey(Key::Right) || Input::getKey(Key::D), rate, rightRamp, 0.0f, 1.0f);
-    ramp(Input::getKey(Key::Left) || Input::getKey(Key::A), rate, leftRamp, -1.0f, 0.0f);
+    // The input state is looked up once for all eight keys; without one nothing is held.
+    const engine::InputState* state = Input::state();
+    const auto held = [state](Key a, Key b) { return state && (state->key(a) || state->key(b)); };
+    ramp(held(Key::Up, Key::W), rate, gasRamp, 0.0f, 1.0f);
+    ramp(held(Key::Down, Key::S), rate, brakeRamp, -1.0f, 0.0f);
+    ramp(held(Key::Right, Key::D), rate, rightRamp, 0.0f, 1.0f);
+    ramp(held(Key::Left, Key::A), rate, leftRamp, -1.0f, 0.0f);
 }
 
 Controls KeyboardInput::merge(const Controls& onScreen, bool boundedSteer) const {

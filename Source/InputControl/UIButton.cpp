@@ -1,6 +1,7 @@
 #include "Source/InputControl/UIButton.h"
 
 #include "Engine/UI/RectTransform.h"
+#include "Engine/UI/Selectable.h"
 #include "Source/DataControl/SettingsDataContainer.h"
 #include "Source/InputControl/ClickableRegion.h"
 
@@ -31,14 +32,25 @@ engine::Routine UIButton::releaseButton() {
     buttonClicked = false;
 }
 
+// Read every frame by the steering: the kept region is checked by its life and place alone.
 const engine::RectTransform* UIButton::clickableRegionRect() const {
     if (const engine::RectTransform* kept = regionRect_.get();
-        kept && kept->getComponent<ClickableRegion>() && kept->transform().isChildOf(transform())) {
+        kept && region_.alive() && kept->transform().isChildOf(transform())) {
         return kept;
     }
-    const auto* region = sceneObject().getComponentInChildren<ClickableRegion>(true);
+    ClickableRegion* region = sceneObject().getComponentInChildren<ClickableRegion>(true);
+    region_ = region;
     regionRect_ = region ? region->getComponent<engine::RectTransform>() : nullptr;
     return regionRect_.get();
+}
+
+engine::Selectable* UIButton::look() const {
+    if (engine::Selectable* kept = look_.get()) {
+        return kept;
+    }
+    engine::Selectable* found = getComponent<engine::Selectable>();
+    look_ = found;
+    return found;
 }
 
 } // namespace velkora

@@ -7,9 +7,12 @@
 
 namespace engine {
 class RectTransform;
-}
+class Selectable;
+} // namespace engine
 
 namespace velkora {
+
+class ClickableRegion;
 
 // One on-screen control button: held while a pointer is down on it; a click raises a flag
 // for 0.02 s and flips the toggle.
@@ -36,6 +39,9 @@ public:
     // The layout of the button's touch region (the first ClickableRegion below it, inactive ones
     // included), or nullptr. Found once and kept while that region stays below the button.
     const engine::RectTransform* clickableRegionRect() const;
+    // The button's Selectable (the first on its object), or nullptr. Kept while it lives:
+    // components come after it, so none can take its place as the first.
+    engine::Selectable* look() const;
 
 protected:
     void start() override;
@@ -48,7 +54,9 @@ private:
         buttonClicked = false;
     }
     engine::Routine releaseButton();
+    mutable engine::WeakRef<ClickableRegion> region_;
     mutable engine::WeakRef<engine::RectTransform> regionRect_;
+    mutable engine::WeakRef<engine::Selectable> look_;
 };
 
 } // namespace velkora

@@ -51,6 +51,17 @@ glm::vec4 SpeedPopup::colourAt(const Tier& tier, float realTime) {
     return engine::math::pingPong(realTime, 0.2f) > 0.1f ? tier.colour : kWhite;
 }
 
+engine::Text* SpeedPopup::bannerText() {
+    engine::Text* kept = text_.get();
+    if (kept && &kept->sceneObject() == speedtext) {
+        return kept; // the first Text stays the first while it lives
+    }
+    kept = speedtext ? speedtext->getComponent<engine::Text>() : nullptr;
+    text_ = kept;
+    shownTier_ = nullptr; // another text: written afresh
+    return kept;
+}
+
 void SpeedPopup::update() {
     RaceMaster* race = RaceMaster::instance.get();
     const BasePlayerCar* car = race ? race->playerCarReference.get() : nullptr;
@@ -59,7 +70,7 @@ void SpeedPopup::update() {
     if (race) {
         race->highspeedscoremultiplier = tier.multiplier;
     }
-    engine::Text* text = speedtext ? speedtext->getComponent<engine::Text>() : nullptr;
+    engine::Text* text = bannerText();
     if (!text) {
         return;
     }

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "Engine/Core/Component.h"
+#include "Engine/Core/WeakRef.h"
 
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+
+namespace engine {
+class Text;
+}
 
 namespace velkora {
 
@@ -31,6 +36,10 @@ protected:
     void update() override;
 
 private:
+    // The Text of speedtext, kept while it lives and speedtext stays.
+    engine::Text* bannerText();
+
+    engine::WeakRef<engine::Text> text_;
     // What the banner shows now: its tier and the localization it was looked up in, and the
     // text's version after it was written, so an unchanged banner is not looked up again.
     const Tier* shownTier_ = nullptr;

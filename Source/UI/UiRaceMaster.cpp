@@ -17,6 +17,7 @@
 #include "Source/Vehicles/BasePlayerCar.h"
 
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <string_view>
 
@@ -157,7 +158,14 @@ void UiRaceMaster::refreshDashboard() {
     }
     if (const int metres = race->DistanceTraveled(); metres != shownDistance_) {
         shownDistance_ = metres;
-        write(distanceText, race->DistTraveledStr() + " KM");
+        // Formatted again only once the distance leaves the stretch that shows the same text.
+        if (metres < distanceShownFrom_ || metres > distanceShownTo_) {
+            std::string shown = RaceMaster::formatKilometres(metres);
+            distanceShownFrom_ = metres;
+            distanceShownTo_ = lastMetresShowing(metres, shown);
+            shown += " KM";
+            write(distanceText, shown);
+        }
     }
     if (const int score = race->TotalScore(); score != shownScore_) {
         shownScore_ = score;
@@ -176,6 +184,27 @@ void UiRaceMaster::refreshDashboard() {
         shownElapsed_ = elapsed;
         write(timeLapseText, GameOverPanel::formatElapsed(elapsed));
     }
+}
+
+// The text rounds to steps of 10 m below 10 km, 100 m below 100 km and 1000 m beyond, so it
+// changes only at a half step, or just after one (a tie may round either way), and where the
+// decimals drop. Rounding keeps the order, so every distance in between shows the same.
+int UiRaceMaster::lastMetresShowing(int metres, std::string_view shown) {
+    if (metres < 0) {
+        return metres;
+    }
+    const int step = metres < 10000 ? 10 : metres < 100000 ? 100 : 1000;
+    const int lastOfDecimals = metres < 10000 ? 9999 : metres < 100000 ? 99999 : INT_MAX;
+    const int half = step / 2;
+    if (metres % step == half && RaceMaster::formatKilometres(metres + 1) != shown) {
+        return metres; // a tie that rounded down
+    }
+    const long long nextHalf = (static_cast<long long>(metres) + half) / step * step + half;
+    if (nextHalf > lastOfDecimals) {
+        return lastOfDecimals;
+    }
+    const int tie = static_cast<int>(nextHalf);
+    return RaceMaster::formatKilometres(tie) == shown ? tie : tie - 1;
 }
 
 void UiRaceMaster::checkEndOfRace() {

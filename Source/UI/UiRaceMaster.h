@@ -8,6 +8,7 @@
 #include "Source/Utilities/IMessaging.h"
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Text;
@@ -48,6 +49,9 @@ public:
     int64_t shownDistance_ = -1;
     int64_t shownScore_ = -1;
     int64_t shownElapsed_ = -1;
+    // The distances known to show the distance text as it is (empty at first).
+    int distanceShownFrom_ = 1;
+    int distanceShownTo_ = 0;
     bool rdshown = false;
     bool gameoverpanelpending = false;
 
@@ -69,6 +73,9 @@ public:
     void handleBackKey();
     // Writes the dashboard from the race master and the player's car.
     void refreshDashboard();
+    // The last distance from `metres` on that shows the same kilometres as `metres` does
+    // (`shown`, RaceMaster::formatKilometres(metres)): the text steps every 10, 100 or 1000 m.
+    static int lastMetresShowing(int metres, std::string_view shown);
 
 protected:
     void awake() override;

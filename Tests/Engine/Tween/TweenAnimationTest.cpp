@@ -105,6 +105,37 @@ TEST_F(TweenAnimationTest, PopCompletesAndRewinds) {
     EXPECT_FALSE(pop->isPlaying());
 }
 
+// Rewinding a rewound effect every frame, as the race does with its nitro pulse, writes
+// nothing; once the object was moved or scaled elsewhere, a rewind puts the start back.
+TEST_F(TweenAnimationTest, RewindingAnEffectAtItsStartLeavesTheTransformAlone) {
+    struct Case {
+        TweenAnimationKind kind;
+        bool moves; // the effect drives the position rather than the scale
+    };
+    for (const Case c : {Case{TweenAnimationKind::PulseScale, false},
+                         Case{TweenAnimationKind::PopScale, false}, Case{TweenAnimationKind::MoveBy, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        SceneObject* o = nullptr;
+        TweenAnimation* anim = author(c.kind, false, &o);
+        engine::Transform& tr = o->transform();
+        auto driven = [&] { return c.moves ? tr.localPosition() : tr.localScale(); };
+        anim->rewind();
+        const glm::vec3 start = driven();
+        const std::uint32_t revision = tr.revision();
+        anim->rewind();
+        step(2);
+        anim->rewind();
+        EXPECT_EQ(tr.revision(), revision) << "nothing written while already at the start";
+        if (c.moves) {
+            tr.setLocalPosition(glm::vec3(7.0f));
+        } else {
+            tr.setLocalScale(glm::vec3(3.0f));
+        }
+        anim->rewind();
+        EXPECT_EQ(driven(), start) << "a value from elsewhere is replaced by the start";
+    }
+}
+
 TEST_F(TweenAnimationTest, RealTimeAnimationsPlayWhileTheGameIsPaused) {
     SceneObject* o = nullptr;
     TweenAnimation* turn = author(TweenAnimationKind::RotateBy, false, &o);

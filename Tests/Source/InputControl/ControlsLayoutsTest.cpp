@@ -113,8 +113,32 @@ TEST(ControlsLayoutsTest, AButtonsTouchRegionIsFoundAgainWhenItChanges) {
     fresh->addComponent<engine::RectTransform>();
     fresh->addComponent<ClickableRegion>();
     EXPECT_EQ(button->clickableRegionRect(), fresh->getComponent<engine::RectTransform>());
+    // Its marker goes, the object stays: no longer a region.
+    f.runtime.destroy(fresh->getComponent<ClickableRegion>());
+    f.frames(1);
+    EXPECT_EQ(button->clickableRegionRect(), nullptr) << "a rectangle without its marker is not kept";
+    fresh->addComponent<ClickableRegion>();
+    EXPECT_EQ(button->clickableRegionRect(), fresh->getComponent<engine::RectTransform>());
     f.runtime.destroyImmediate(fresh);
     EXPECT_EQ(button->clickableRegionRect(), nullptr) << "a destroyed region is not kept";
+}
+
+TEST(ControlsLayoutsTest, AButtonsLookIsItsFirstLivingSelectable) {
+    InputFixture f(INPUT_TYPE::BUTTONS);
+    f.frames(1);
+    UIButton* button = f.master->gasButton;
+    ASSERT_NE(button, nullptr);
+    engine::Selectable* first = button->getComponent<engine::Selectable>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(button->look(), first);
+    auto* second = button->sceneObject().addComponent<engine::Button>();
+    EXPECT_EQ(button->look(), first) << "a later one does not take its place";
+    f.runtime.destroy(first);
+    f.frames(1);
+    EXPECT_EQ(button->look(), second) << "a destroyed one is not kept";
+    f.runtime.destroy(second);
+    f.frames(1);
+    EXPECT_EQ(button->look(), nullptr);
 }
 
 } // namespace

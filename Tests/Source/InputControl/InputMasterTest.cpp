@@ -118,6 +118,40 @@ TEST(InputMasterTest, SteeringButtonsFollowTheTouchesInTheirRegions) {
     }
 }
 
+// Each held button is selected as it is stepped, a released one lets go of the selection; the
+// update leaves the selection where that leads without moving it on the way.
+TEST(InputMasterTest, HeldButtonsSelectTheLastHeldAndLeaveTheLooksAloneWhileHeld) {
+    InputFixture f(INPUT_TYPE::BUTTONS);
+    f.frames(1);
+    engine::UiRect right;
+    ASSERT_TRUE(InputAllButtons::regionRect(f.master->steerRightButton, right));
+    const glm::vec2 steer{right.x + right.width / 2, right.y + right.height / 2};
+    const glm::vec2 gas = f.centreOf(f.master->gasButton);
+    engine::SceneObject* gasObject = &f.master->gasButton->sceneObject();
+    engine::SceneObject* steerObject = &f.master->steerRightButton->sceneObject();
+
+    f.press(0, steer);
+    f.press(1, gas);
+    f.frames(2);
+    EXPECT_EQ(f.ui.selectedObject(), gasObject) << "the gas is stepped after the steering";
+    const std::uint64_t look = f.ui.lookRevision();
+    f.frames(5);
+    EXPECT_EQ(f.ui.lookRevision(), look) << "holding both moves no look";
+    EXPECT_EQ(f.ui.selectedObject(), gasObject);
+
+    f.lift(1, gas);
+    f.frames(2);
+    EXPECT_EQ(f.ui.selectedObject(), steerObject) << "the steering button still held";
+    f.lift(0, steer);
+    f.frames(2);
+    EXPECT_EQ(f.ui.selectedObject(), nullptr) << "released, the steering button lets go";
+
+    // A selection elsewhere is left alone by buttons that are not held.
+    f.ui.setSelectedObject(f.panel);
+    f.frames(2);
+    EXPECT_EQ(f.ui.selectedObject(), f.panel);
+}
+
 TEST(InputMasterTest, RegionEdgesCountWithScreenYDown) {
     const engine::UiRect rect{100, 200, 50, 40}; // x 100..150, y 200 (top) .. 240 (bottom)
     const std::pair<glm::vec2, bool> cases[] = {

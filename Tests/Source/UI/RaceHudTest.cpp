@@ -10,6 +10,7 @@
 #include "Source/Ads/AdManager.h"
 #include "Source/Game/Components/OppositeDirectionTrigger.h"
 #include "Source/Game/Components/OvertakeTrigger.h"
+#include "Source/Game/Race/RaceMaster.h"
 #include "Source/UI/AccidentPreventer.h"
 #include "Source/UI/GameOverPanel.h"
 #include "Source/UI/LocalizedText.h"
@@ -98,6 +99,32 @@ TEST(RaceHudTest, SpeedBannerSetsTheMultiplierAndEmptiesAtTheFinalCrash) {
     f.race->gameEndingSoon = true;
     f.frames(1);
     EXPECT_EQ(f.shown(banner), "");
+}
+
+TEST(RaceHudTest, SpeedBannerFollowsItsTextToAnotherObjectAndANewComponent) {
+    HudFixture f;
+    const std::string banner = "PopUps/SpeedPopup/SpeedBanner";
+    auto* popup = f.object("PopUps/SpeedPopup")->getComponent<SpeedPopup>();
+    ASSERT_NE(popup, nullptr);
+    f.setRawSpeed(50.0f); // supersonic
+    f.frames(1);
+    EXPECT_EQ(f.shown(banner), word("GAME/SUPERSONIC"));
+
+    SceneObject* other = f.runtime.createObject("OtherBanner", &f.object("PopUps/SpeedPopup")->transform());
+    auto* otherText = other->addComponent<engine::Text>();
+    popup->speedtext = other;
+    f.frames(1);
+    EXPECT_EQ(otherText->text(), word("GAME/SUPERSONIC")) << "the new banner object is written";
+
+    SceneObject* original = f.object(banner);
+    popup->speedtext = original;
+    f.runtime.destroy(original->getComponent<engine::Text>());
+    f.frames(1);
+    auto* fresh = original->addComponent<engine::Text>();
+    f.setRawSpeed(80.0f); // ultrasonic
+    f.frames(1);
+    EXPECT_EQ(fresh->text(), word("GAME/ULTRASONIC")) << "a replaced Text is found again";
+    EXPECT_EQ(otherText->text(), word("GAME/SUPERSONIC")) << "the old banner object is left alone";
 }
 
 TEST(RaceHudTest, SpeedBannerFollowsALanguageSwitchAndRestoresAnOverwrittenWord) {
@@ -263,6 +290,42 @@ TEST(RaceHudTest, DashboardIsWrittenFromTheTenthFrameOn) {
     f.frames(1);
     EXPECT_EQ(f.shown("Dashboard/Distance"), "12.3 KM");
     EXPECT_EQ(f.shown("Dashboard/Speedometer/Speed"), "88");
+}
+
+// The dashboard formats the distance only when it leaves the stretch showing the same text;
+// every stretch must be exactly the distances that format alike.
+TEST(RaceHudTest, DistanceStretchesEndWhereTheShownKilometresChange) {
+    int mismatches = 0;
+    for (int m = 0; m <= 120000 && mismatches < 5; ++m) {
+        const std::string shown = RaceMaster::formatKilometres(m);
+        const int last = UiRaceMaster::lastMetresShowing(m, shown);
+        const bool ok = last >= m && RaceMaster::formatKilometres(last) == shown &&
+                        RaceMaster::formatKilometres(last + 1) != shown;
+        if (!ok && ++mismatches) {
+            ADD_FAILURE() << m << " m (" << shown << ") is said to show the same up to " << last;
+        }
+    }
+    for (int m : {999999, 1000499, 1000500, 1000501, 123456789}) {
+        const std::string shown = RaceMaster::formatKilometres(m);
+        const int last = UiRaceMaster::lastMetresShowing(m, shown);
+        EXPECT_EQ(RaceMaster::formatKilometres(last), shown) << m;
+        EXPECT_NE(RaceMaster::formatKilometres(last + 1), shown) << m;
+    }
+}
+
+TEST(RaceHudTest, DistanceTextFollowsEveryStepAndAFreshStart) {
+    HudFixture f;
+    f.frames(10);
+    const std::pair<float, const char*> steps[] = {
+        {3.0f, "0.00 KM"},     {4.0f, "0.00 KM"},     {6.0f, "0.01 KM"},     {14.0f, "0.01 KM"},
+        {16.0f, "0.02 KM"},    {9994.0f, "9.99 KM"},  {9999.0f, "10.00 KM"}, {10000.0f, "10.0 KM"},
+        {10049.0f, "10.0 KM"}, {10051.0f, "10.1 KM"}, {2.0f, "0.00 KM"},     {1234.0f, "1.23 KM"},
+    };
+    for (auto [metres, expected] : steps) {
+        f.race->_distanceTracker->_distanceTravelled = metres;
+        f.frames(1);
+        EXPECT_EQ(f.shown("Dashboard/Distance"), expected) << metres;
+    }
 }
 
 TEST(RaceHudTest, ElapsedTimeAsHoursMinutesSeconds) {
