@@ -3,8 +3,11 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "Engine/Core/Transform.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace velkora {
 
@@ -53,5 +56,31 @@ inline float eulerRoll(const glm::quat& q) {
     const float z = awayFromGimbalLock(pitchSine(m)) ? std::atan2(m[0][1], m[1][1]) : 0.0f;
     return wrappedDegrees(z);
 }
+
+// The last answer of a pure function of a rotation or of angles, for code that asks the same
+// question every frame while the answer mostly stays the same (a car driving straight, a camera
+// following it sideways). An argument equal bit for bit to the last one gets the last answer,
+// which is what the function would give again.
+template <typename Argument, typename Result, Result (*Function)(const Argument&)> class LastAnswer {
+public:
+    Result operator()(const Argument& argument) {
+        if (!known_ || std::memcmp(&argument, &argument_, sizeof(Argument)) != 0) {
+            argument_ = argument;
+            result_ = Function(argument);
+            known_ = true;
+        }
+        return result_;
+    }
+
+private:
+    bool known_ = false;
+    Argument argument_{};
+    Result result_{};
+};
+
+// eulerYaw of the last rotation read again.
+using LastEulerYaw = LastAnswer<glm::quat, float, eulerYaw>;
+// engine::Transform::fromEuler of the last angles asked for again.
+using LastEulerRotation = LastAnswer<glm::vec3, glm::quat, engine::Transform::fromEuler>;
 
 } // namespace velkora

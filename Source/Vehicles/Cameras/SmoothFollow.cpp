@@ -29,7 +29,7 @@ void SmoothFollow::lateUpdate() {
     }
     lastInputs_ = inputs;
 
-    const float wantedYaw = eulerYaw(inputs.targetRotation);
+    const float wantedYaw = targetYaw_(inputs.targetRotation);
     const float wantedHeight = targetPosition.y + height;
     const float yaw = engine::math::lerpAngle(eulerYaw(self.rotation()), wantedYaw, rotationDamping * dt);
     const float y = engine::math::lerp(self.position().y, wantedHeight, heightDamping * dt);

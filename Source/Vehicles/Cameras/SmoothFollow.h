@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/WeakRef.h"
+#include "Source/Vehicles/RotationAngles.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -38,6 +39,9 @@ private:
     Inputs lastInputs_;
     // The last frame left the camera as it found it (a parentless camera only).
     bool settled_ = false;
+    // The target's yaw, worked out again only when its rotation changes: it mostly drives
+    // straight ahead while the camera trails it sideways.
+    LastEulerYaw targetYaw_;
 };
 
 } // namespace velkora

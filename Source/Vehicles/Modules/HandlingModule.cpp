@@ -41,7 +41,7 @@ void HandlingModule::turnBodyOnSteer() {
     // The edge clamp of the previous frame: the nose points ahead while the car rubs the edge.
     const float yaw = car.WasBumperHit() ? 0.0f : turnDegreesApplied;
     turnEulers = glm::vec3(0.0f, yaw, 0.0f);
-    turnRotation = engine::Transform::fromEuler(turnEulers);
+    turnRotation = turnRotationOf_(turnEulers);
     car.transform().setRotation(turnRotation);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Source/Vehicles/IModule.h"
+#include "Source/Vehicles/RotationAngles.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -29,6 +30,10 @@ public:
     void updateModule(Controls controls) override;
     void steer(Controls controls);
     void turnBodyOnSteer();
+
+private:
+    // The nose turn, worked out again only when the steer changes.
+    LastEulerRotation turnRotationOf_;
 };
 
 } // namespace velkora

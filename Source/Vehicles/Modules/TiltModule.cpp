@@ -4,7 +4,6 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Core/Transform.h"
 #include "Source/Vehicles/BasePlayerCar.h"
-#include "Source/Vehicles/RotationAngles.h"
 
 namespace velkora {
 
@@ -33,8 +32,8 @@ void TiltModule::updateModule(Controls controls) {
     }
 
     if (engine::Transform* body = car.carBody.vehicleBodyTransform) {
-        tiltEulers = glm::vec3(smoothTiltForward, eulerYaw(body->rotation()), smoothTiltSide);
-        tiltRotation = engine::Transform::fromEuler(tiltEulers);
+        tiltEulers = glm::vec3(smoothTiltForward, bodyYaw_(body->rotation()), smoothTiltSide);
+        tiltRotation = tiltRotationOf_(tiltEulers);
         body->setRotation(tiltRotation);
     }
 

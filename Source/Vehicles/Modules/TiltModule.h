@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Source/Vehicles/IModule.h"
+#include "Source/Vehicles/RotationAngles.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -39,6 +40,10 @@ public:
 
 private:
     void updateGearChangeDip(float dt);
+
+    // The body's yaw and its new rotation, worked out again only when their inputs change.
+    LastEulerYaw bodyYaw_;
+    LastEulerRotation tiltRotationOf_;
 };
 
 } // namespace velkora

@@ -324,34 +324,45 @@ void TrafficCar::updateSpeedControl(float dt) {
 // world's raycast reports a box only where intersectRayObb hits it within the ray's length, and
 // every such box touches the sphere of kSensingReach round the sensing origin, so a ray that
 // none of the listed boxes can stop would report nothing and need not be cast. Two cheap
-// exclusions come first: a box whose bounds miss a group's rays (both rays of a side), and a
-// box holding a ray's origin strictly inside, which that ray never enters (the car's own box
-// holds the origins, as a rule).
+// exclusions come first, ray by ray: a box whose bounds miss the ray's, and a box holding the
+// ray's origin strictly inside, which the ray never enters (the car's own box holds some of the
+// origins, and its bounds miss the side rays of the others, as a rule).
+// Built afresh for every round on the stack, so its arrays are left unfilled: each entry is
+// written before it is read (origins and groups by senseObstacles, a group's listed and its rays'
+// bounds by bound() before complete can be set, boxes[i] before count passes i).
 struct TrafficCar::SensedBoxes {
     static constexpr size_t kOrigins = 4;
     static constexpr size_t kGroups = 4;
     // Widens bounds against the rounding of their arithmetic, so no exclusion is ever wrong.
     static constexpr float kMargin = 0.01f;
     struct Group {
-        std::array<size_t, 2> origins{};
-        glm::vec3 unit{0.0f}; // the direction, unit length
-        float length = 0.0f;
-        bool listed = false; // false: both rays are cast
-        engine::Aabb bounds; // of both rays, widened by kMargin
+        std::array<std::uint8_t, 2> origins;
+        glm::vec3 unit; // the direction, unit length
+        float length;
+        bool listed; // false: both rays are cast
+        // Of the ray from origins[k], widened by kMargin.
+        std::array<glm::vec3, 2> boundsMin, boundsMax;
     };
     struct Near {
-        const engine::Obb* box = nullptr;
-        std::uint8_t holds = 0;  // bit i: origins[i] lies strictly inside the box
-        std::uint8_t groups = 0; // bit g: the box's bounds meet those of groups[g]
+        const engine::Obb* box;
+        std::uint8_t rays; // bit 2g+k: the box may stop the ray of groups[g] from its origins[k]
     };
-    std::array<glm::vec3, kOrigins> origins{};
-    std::array<Group, kGroups> groups{};
-    std::array<Near, kMaxSensedBoxes> boxes{};
+    std::array<glm::vec3, kOrigins> origins;
+    std::array<std::uint8_t, kOrigins> originRays{}; // bit 2g+k: groups[g].origins[k] is this one
+    std::array<Group, kGroups> groups;
+    std::array<Near, kMaxSensedBoxes> boxes;
     size_t count = 0;
     bool complete = false; // false: the list is unknown and every ray is cast
 
-    void setGroup(size_t g, size_t originA, size_t originB, const glm::vec3& direction, float length) {
+    static constexpr std::uint8_t rayBit(size_t g, size_t k) {
+        return static_cast<std::uint8_t>(1u << (2 * g + k));
+    }
+
+    void setGroup(size_t g, std::uint8_t originA, std::uint8_t originB, const glm::vec3& direction,
+                  float length) {
         groups[g].origins = {originA, originB};
+        originRays[originA] |= rayBit(g, 0);
+        originRays[originB] |= rayBit(g, 1);
         groups[g].unit = direction;
         groups[g].length = length;
     }
@@ -366,11 +377,12 @@ struct TrafficCar::SensedBoxes {
                 continue;
             }
             const glm::vec3 reach = d * group.length;
-            const glm::vec3& a = origins[group.origins[0]];
-            const glm::vec3& b = origins[group.origins[1]];
-            group.bounds = engine::Aabb{glm::min(glm::min(a, a + reach), glm::min(b, b + reach)),
-                                        glm::max(glm::max(a, a + reach), glm::max(b, b + reach))}
-                               .inflated(kMargin);
+            for (size_t k = 0; k < 2; ++k) {
+                const glm::vec3& a = origins[group.origins[k]];
+                const glm::vec3 b = a + reach;
+                group.boundsMin[k] = glm::min(a, b) - glm::vec3(kMargin);
+                group.boundsMax[k] = glm::max(a, b) + glm::vec3(kMargin);
+            }
         }
     }
 
@@ -379,41 +391,49 @@ struct TrafficCar::SensedBoxes {
         if (!box) {
             return false;
         }
-        const engine::Aabb bounds = box->bounds().inflated(kMargin);
-        Near near{box};
+        // box->bounds() widened by kMargin, worked out here rather than by two calls.
+        const glm::vec3 extent = glm::abs(box->axes[0]) * box->halfExtents.x +
+                                 glm::abs(box->axes[1]) * box->halfExtents.y +
+                                 glm::abs(box->axes[2]) * box->halfExtents.z + glm::vec3(kMargin);
+        const engine::Aabb bounds{box->center - extent, box->center + extent};
+        std::uint8_t rays = 0;
         for (size_t g = 0; g < kGroups; ++g) {
-            if (!groups[g].listed || bounds.overlaps(groups[g].bounds)) {
-                near.groups |= static_cast<std::uint8_t>(1u << g);
+            const Group& group = groups[g];
+            for (size_t k = 0; k < 2; ++k) {
+                if (!group.listed || bounds.overlaps({group.boundsMin[k], group.boundsMax[k]})) {
+                    rays |= rayBit(g, k);
+                }
             }
         }
-        if (near.groups == 0) {
+        if (rays == 0) {
             return true;
         }
         for (size_t i = 0; i < kOrigins; ++i) {
-            if (!bounds.overlaps({origins[i], origins[i]})) {
+            if (!(rays & originRays[i]) || !bounds.overlaps({origins[i], origins[i]})) {
                 continue;
             }
             const glm::vec3 o = box->toLocal(origins[i]); // as intersectRayObb finds it
             if (std::abs(o.x) < box->halfExtents.x && std::abs(o.y) < box->halfExtents.y &&
                 std::abs(o.z) < box->halfExtents.z) {
-                near.holds |= static_cast<std::uint8_t>(1u << i);
+                rays &= static_cast<std::uint8_t>(~originRays[i]);
             }
         }
-        if (near.holds != (1u << kOrigins) - 1u) {
-            boxes[count++] = near;
+        if (rays != 0) {
+            boxes[count++] = {box, rays};
         }
         return true;
     }
 
-    bool mayStop(size_t g, size_t origin) const {
+    // Whether a listed box may stop the ray of group g from its origins[k].
+    bool mayStop(size_t g, size_t k) const {
         const Group& group = groups[g];
         if (!complete || !group.listed) {
             return true;
         }
         for (size_t i = 0; i < count; ++i) {
             const Near& near = boxes[i];
-            if ((near.groups & (1u << g)) && !(near.holds & (1u << origin)) &&
-                engine::intersectRayObb(origins[origin], group.unit, group.length, *near.box)) {
+            if ((near.rays & rayBit(g, k)) &&
+                engine::intersectRayObb(origins[group.origins[k]], group.unit, group.length, *near.box)) {
                 return true;
             }
         }
@@ -423,12 +443,12 @@ struct TrafficCar::SensedBoxes {
 
 bool TrafficCar::castGroup(size_t group, const SensedBoxes& near) {
     const SensedBoxes::Group& g = near.groups[group];
-    for (const size_t origin : g.origins) {
-        _ray = {near.origins[origin], g.unit};
-        if (!near.mayStop(group, origin)) {
+    for (size_t k = 0; k < g.origins.size(); ++k) {
+        _ray = {near.origins[g.origins[k]], g.unit};
+        if (!near.mayStop(group, k)) {
             continue;
         }
-        // The car's own collider holds the origins and is never reported.
+        // A ray from inside the car's own collider never reports it.
         if (engine::Physics::raycast(_ray.origin, _ray.direction, g.length,
                                      Constants::COLLISION_LAYER_MASK)) {
             return true;
@@ -441,7 +461,7 @@ void TrafficCar::senseObstacles() {
     _rayOrigin = transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
     const glm::vec3 along{0.0f, 0.0f, GameData::carLength};
     const glm::vec3 across{GameData::carThickness, 0.0f, 0.0f};
-    enum : size_t { kAhead, kBehind, kRight, kLeft };       // origins
+    enum : std::uint8_t { kAhead, kBehind, kRight, kLeft }; // origins
     enum : size_t { kToLeft, kToRight, kToFront, kToBack }; // groups
     SensedBoxes near;
     near.origins = {_rayOrigin + along, _rayOrigin - along, _rayOrigin + across, _rayOrigin - across};

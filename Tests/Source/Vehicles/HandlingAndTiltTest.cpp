@@ -53,6 +53,34 @@ TEST(HandlingModuleTest, SidewaysSpeedAndNoseTurn) {
     }
 }
 
+// One module through a sequence of steers: the nose follows every change, also back to a
+// steer it had before and in and out of rubbing the edge.
+TEST(HandlingModuleTest, NoseFollowsEverySteerChange) {
+    struct Step {
+        float steer;
+        bool rubbingEdge;
+        float yaw;
+    };
+    const Step steps[] = {{1.0f, false, 5.0f}, {1.0f, false, 5.0f},  {-1.0f, false, -5.0f},
+                          {-1.0f, true, 0.0f}, {1.0f, true, 0.0f},   {1.0f, false, 5.0f},
+                          {0.0f, false, 0.0f}, {-0.0f, false, 0.0f}, {0.5f, false, 2.5f}};
+    RaceFixture f;
+    HandlingModule handling(*f.car, Controls{});
+    handling.initializeModule();
+    f.runtime.time().deltaTime = kDt;
+    int index = 0;
+    for (const Step& step : steps) {
+        f.car->setWasBumperHit(step.rubbingEdge);
+        for (int i = 0; i < 3; ++i) {
+            handling.updateModule(Controls(0.0f, step.steer, false));
+            EXPECT_NEAR(yawOf(f.car->transform()), step.yaw, 1e-3f) << "step " << index << " frame " << i;
+            EXPECT_EQ(handling.turnRotation, engine::Transform::fromEuler(handling.turnEulers))
+                << "step " << index;
+        }
+        ++index;
+    }
+}
+
 struct TiltRig {
     RaceFixture f;
     TiltModule tilt{*f.car, Controls{}};
@@ -103,6 +131,25 @@ TEST(TiltModuleTest, TargetsAndSmoothing) {
         EXPECT_NEAR(pitchOf(*r.body), c.pitch, 1e-3f) << "settles on the target";
         EXPECT_NEAR(rollOf(*r.body), c.roll, 1e-3f);
     }
+}
+
+// The body keeps the car's yaw through the tilt: a car that turns (steering) after the tilt
+// has settled turns its body with it, and the tilt follows a new drive input.
+TEST(TiltModuleTest, SettledTiltFollowsATurnOfTheCarAndANewDrive) {
+    TiltRig r;
+    r.update(1.0f, 80);
+    ASSERT_NEAR(pitchOf(*r.body), -0.4f, 1e-3f);
+    const float turns[] = {20.0f, 20.0f, -10.0f, 0.0f};
+    for (const float turn : turns) {
+        r.f.car->transform().setRotation(engine::Transform::fromEuler({0.0f, turn, 0.0f}));
+        r.update(1.0f, 3);
+        EXPECT_NEAR(yawOf(*r.body), turn, 1e-3f) << turn;
+        EXPECT_NEAR(pitchOf(*r.body), -0.4f, 1e-3f) << turn;
+        EXPECT_EQ(r.tilt.tiltRotation, engine::Transform::fromEuler(r.tilt.tiltEulers)) << turn;
+    }
+    r.update(-1.0f, 80);
+    EXPECT_NEAR(pitchOf(*r.body), 0.4f, 1e-3f) << "braking";
+    EXPECT_NEAR(yawOf(*r.body), 0.0f, 1e-3f);
 }
 
 TEST(TiltModuleTest, FrozenTimeLeavesTheTiltAlone) {

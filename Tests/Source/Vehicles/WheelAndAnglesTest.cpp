@@ -55,6 +55,37 @@ TEST(RotationAnglesTest, YawAndRollAreTheBitsOfToEuler) {
     }
 }
 
+// The kept answers are the function's own for every argument of a sequence: repeats, changes,
+// returns to an earlier argument, and arguments equal by value but not by bits (signed zeros).
+TEST(RotationAnglesTest, LastAnswersAreTheFunctionsForEveryArgument) {
+    const glm::quat a = engine::Transform::fromEuler({10.0f, 30.0f, -5.0f});
+    const glm::quat b = engine::Transform::fromEuler({0.0f, -120.0f, 0.0f});
+    const glm::quat rotations[] = {a,
+                                   a,
+                                   b,
+                                   a,
+                                   glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                   glm::quat(1.0f, -0.0f, 0.0f, -0.0f),
+                                   glm::quat(-1.0f, 0.0f, 0.0f, 0.0f),
+                                   glm::quat(0.0f, 0.0f, -0.0f, 1.0f),
+                                   glm::quat(0.0f, 0.0f, 0.0f, 1.0f),
+                                   glm::quat(2.0f, 0.0f, 2.0f, 0.0f),
+                                   b};
+    LastEulerYaw yaw;
+    for (const glm::quat& q : rotations) {
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(yaw(q)), std::bit_cast<std::uint32_t>(eulerYaw(q)))
+            << q.w << " " << q.x << " " << q.y << " " << q.z;
+    }
+    const glm::vec3 angles[] = {{0.0f, 5.0f, 0.0f},  {0.0f, 5.0f, 0.0f},   {0.0f, -5.0f, 0.0f},
+                                {0.0f, 0.0f, 0.0f},  {-0.0f, 0.0f, -0.0f}, {0.0f, -0.0f, 0.0f},
+                                {0.3f, 90.0f, 1.0f}, {0.0f, 5.0f, 0.0f}};
+    LastEulerRotation rotation;
+    for (const glm::vec3& d : angles) {
+        ASSERT_TRUE(sameBits(rotation(d), engine::Transform::fromEuler(d)))
+            << d.x << " " << d.y << " " << d.z;
+    }
+}
+
 // A car root with a wheel anchor rolled half round (as a left wheel's is) and the wheel below.
 struct WheelRig {
     engine::Runtime rt;
