@@ -182,11 +182,10 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
 }
 
 void Transform::translate(const glm::vec3& delta, bool worldSpace) {
-    if (worldSpace) {
-        setPosition(position() + delta);
-    } else {
-        setPosition(position() + rotation() * delta);
-    }
+    const glm::quat turn = worldSpace ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : rotation();
+    // An unturned transform (a road tile, say) moves by the delta itself: turning by the
+    // identity only adds exact zeros.
+    setPosition(position() + (turn == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? delta : turn * delta));
 }
 
 void Transform::rotate(const glm::vec3& eulerDegrees, bool worldSpace) {

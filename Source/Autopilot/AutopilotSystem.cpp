@@ -200,17 +200,21 @@ void AutopilotSystem::drive(engine::Runtime& runtime, engine::InputState& input)
         tilting_ = false;
     }
     const int steer = steerCommand(position.x, targetX_, lateralVelocity, steerRate);
-    // The steering reads finger positions, not presses, so the region's centre is enough. Only
-    // the side being steered to is looked up: a finger that is lifted needs no place.
-    const auto regionCentre = [&](bool wanted, UIButton* button) {
+    // The steering reads finger positions, not presses, so the region's centre is enough. It is
+    // looked up when a finger goes down; a held finger stays where it went down, as on the
+    // pedals, and a lifted one needs no place.
+    const auto regionCentre = [&](const Press& press, bool wanted, UIButton* button) {
+        if (press.held && press.touch && steeringButtons) {
+            return press.at;
+        }
         engine::UiRect rect;
         return wanted && steeringButtons && InputAllButtons::regionRect(button, rect) ? centre(rect)
                                                                                       : glm::vec2(0.0f);
     };
     holdAt(input, right_, steer > 0, steeringButtons,
-           regionCentre(steer > 0, master ? master->steerRightButton : nullptr));
+           regionCentre(right_, steer > 0, master ? master->steerRightButton : nullptr));
     holdAt(input, left_, steer < 0, steeringButtons,
-           regionCentre(steer < 0, master ? master->steerLeftButton : nullptr));
+           regionCentre(left_, steer < 0, master ? master->steerLeftButton : nullptr));
 }
 
 void AutopilotSystem::hold(engine::Runtime& runtime, engine::InputState& input, Press& press, bool want,
