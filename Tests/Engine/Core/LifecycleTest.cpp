@@ -229,7 +229,7 @@ TEST_F(LifecycleTest, ComponentsWithoutFrameWorkLeaveThePassesButStillStart) {
         void lateUpdate() override { ++lates; }
     };
     auto* late = runtime.createObject("o")->addComponent<OnlyLate>();
-    auto* r = runtime.createObject("r")->addComponent<Recorder>("r");
+    runtime.createObject("r")->addComponent<Recorder>("r");
     for (int i = 0; i < 3; ++i) {
         runtime.frame(0.02f);
     }
