@@ -90,8 +90,7 @@ std::optional<RayObbHit> intersectRayObb(const glm::vec3& origin, const glm::vec
     // Strictly inside every slab: the ray never enters the box, whatever its direction (each
     // slab it crosses it leaves ahead and entered behind the origin). Rays cast from within
     // their caster's own box end here.
-    if (std::abs(o.x) < box.halfExtents.x && std::abs(o.y) < box.halfExtents.y &&
-        std::abs(o.z) < box.halfExtents.z) {
+    if (box.holdsLocal(o)) {
         return std::nullopt;
     }
     const glm::vec3 d = glm::transpose(box.axes) * direction;

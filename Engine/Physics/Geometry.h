@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace engine {
@@ -42,6 +43,12 @@ struct Obb {
     glm::vec3 toLocal(const glm::vec3& p) const { return glm::transpose(axes) * (p - center); }
     // True when p is inside or on the box, grown by `tolerance` on every side.
     bool contains(const glm::vec3& p, float tolerance = 0.0f) const;
+    // True when a point given in box coordinates (toLocal) lies strictly inside every face: a
+    // ray from there never enters the box, whatever its direction.
+    bool holdsLocal(const glm::vec3& local) const {
+        return std::abs(local.x) < halfExtents.x && std::abs(local.y) < halfExtents.y &&
+               std::abs(local.z) < halfExtents.z;
+    }
     glm::vec3 closestPoint(const glm::vec3& p) const;
     std::array<glm::vec3, 8> corners() const;
     Aabb bounds() const;

@@ -412,9 +412,8 @@ struct TrafficCar::SensedBoxes {
             if (!(rays & originRays[i]) || !bounds.overlaps({origins[i], origins[i]})) {
                 continue;
             }
-            const glm::vec3 o = box->toLocal(origins[i]); // as intersectRayObb finds it
-            if (std::abs(o.x) < box->halfExtents.x && std::abs(o.y) < box->halfExtents.y &&
-                std::abs(o.z) < box->halfExtents.z) {
+            // The test intersectRayObb turns such a ray away with.
+            if (box->holdsLocal(box->toLocal(origins[i]))) {
                 rays &= static_cast<std::uint8_t>(~originRays[i]);
             }
         }
