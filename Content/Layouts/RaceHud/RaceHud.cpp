@@ -1,6 +1,7 @@
 #include "Content/Layouts/RaceHud/RaceHud.h"
 
-#include "Content/Layouts/RaceHud/HudSprites.h"
+#include "Content/Layouts/Common/HudSprites.h"
+#include "Content/Layouts/Common/UiBuilder.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
@@ -41,190 +42,12 @@ namespace velkora {
 
 namespace {
 
+using namespace ui;
 using engine::SceneObject;
 using engine::TextAnchor;
 using engine::Transform;
 using glm::vec2;
 using glm::vec4;
-
-// Anchors (y down): the corners, edges and centre of the parent.
-constexpr vec2 kTopLeft{0.0f, 0.0f};
-constexpr vec2 kTop{0.5f, 0.0f};
-constexpr vec2 kTopRight{1.0f, 0.0f};
-constexpr vec2 kLeft{0.0f, 0.5f};
-constexpr vec2 kCentre{0.5f, 0.5f};
-constexpr vec2 kRight{1.0f, 0.5f};
-constexpr vec2 kBottom{0.5f, 1.0f};
-
-constexpr vec4 kWhite{1.0f};
-constexpr vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr vec4 kPanel{0.09f, 0.11f, 0.16f, 0.94f};
-constexpr vec4 kButton{0.16f, 0.45f, 0.86f, 1.0f};
-constexpr vec4 kButtonQuiet{0.35f, 0.38f, 0.45f, 1.0f};
-constexpr vec4 kAccent{1.0f, 0.78f, 0.1f, 1.0f};
-constexpr vec4 kCaption{0.75f, 0.8f, 0.88f, 1.0f};
-constexpr vec4 kBarBack{0.1f, 0.1f, 0.12f, 0.8f};
-constexpr vec4 kHitPoints{0.2f, 0.85f, 0.35f, 1.0f};
-constexpr vec4 kOpposite{1.0f, 0.45f, 0.1f, 0.95f};
-constexpr vec4 kDiamond{0.35f, 0.85f, 1.0f, 1.0f};
-
-Transform* tf(SceneObject* o) {
-    return &o->transform();
-}
-
-void playClick() {
-    if (AudioObject* sounds = AudioObject::instance.get()) {
-        sounds->playClickSound();
-    }
-}
-
-// The builders of one layout copy.
-class UiBuilder {
-public:
-    UiBuilder(engine::Runtime& r, HudSprites& sprites) : r_(r), sprites_(sprites) {}
-
-    SceneObject* node(const char* name, Transform* parent, vec2 anchor, vec2 pos, vec2 size,
-                      vec2 pivot = {0.5f, 0.5f}) {
-        SceneObject* o = r_.createObject(name, parent);
-        auto* rt = o->addComponent<engine::RectTransform>();
-        rt->setAnchors(anchor, anchor);
-        rt->setPivot(pivot);
-        rt->setAnchoredPosition(pos);
-        rt->setSizeDelta(size);
-        return o;
-    }
-
-    // Covers its parent, less `inset` on every side.
-    SceneObject* stretch(const char* name, Transform* parent, float inset = 0.0f) {
-        SceneObject* o = r_.createObject(name, parent);
-        auto* rt = o->addComponent<engine::RectTransform>();
-        rt->setAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-        rt->setOffsetMin({inset, inset});
-        rt->setOffsetMax({-inset, -inset});
-        return o;
-    }
-
-    engine::Image* image(SceneObject* o, const char* sprite, vec4 colour, bool catchesPointers = false) {
-        auto* img = o->addComponent<engine::Image>();
-        if (sprite) {
-            img->setSprite(sprites_.get(sprite));
-            if (const engine::Sprite* s = img->sprite(); s && s->border != vec4(0.0f)) {
-                img->setType(engine::ImageType::Sliced);
-            }
-        }
-        img->setColour(colour);
-        img->setRaycastTarget(catchesPointers);
-        return img;
-    }
-
-    engine::Text* text(SceneObject* o, int size, TextAnchor align, vec4 colour, std::string_view initial = {},
-                       bool bold = false) {
-        auto* t = o->addComponent<engine::Text>();
-        t->setFontSize(size);
-        t->setAlignment(align);
-        t->setColour(colour);
-        t->setBold(bold);
-        t->setRaycastTarget(false);
-        t->setText(initial);
-        return t;
-    }
-
-    // A label that shows a localization term.
-    engine::Text* term(SceneObject* o, const char* termKey, int size, TextAnchor align, vec4 colour,
-                       bool bold = false) {
-        engine::Text* t = text(o, size, align, colour, {}, bold);
-        o->addComponent<LocalizedText>()->term = termKey;
-        return t;
-    }
-
-    engine::TweenAnimation* animation(SceneObject* o, engine::TweenAnimationKind kind, float duration,
-                                      bool realTime = false) {
-        auto* a = o->addComponent<engine::TweenAnimation>();
-        a->kind = kind;
-        a->duration = duration;
-        a->autoplay = false;
-        a->realTime = realTime;
-        return a;
-    }
-
-    // A button with a localized caption and/or an icon; every click also plays the click sound.
-    engine::Button* button(const char* name, Transform* parent, vec2 anchor, vec2 pos, vec2 size,
-                           const char* caption, const char* icon = nullptr, vec4 colour = kButton) {
-        SceneObject* o = node(name, parent, anchor, pos, size);
-        image(o, icon && !caption ? "Circle" : "Button", colour, true);
-        auto* b = o->addComponent<engine::Button>();
-        b->onClick.addListener(playClick);
-        if (icon) {
-            const float side = size.y * 0.6f;
-            SceneObject* glyph = caption ? node("Icon", tf(o), kLeft, {size.y * 0.5f, 0.0f}, {side, side})
-                                         : node("Icon", tf(o), kCentre, {0.0f, 0.0f}, {side, side});
-            image(glyph, icon, kWhite);
-        }
-        if (caption) {
-            SceneObject* label = stretch("Label", tf(o), 6.0f);
-            term(label, caption, static_cast<int>(size.y * 0.42f), TextAnchor::MiddleCenter, kWhite, true);
-        }
-        return b;
-    }
-
-    // A screen-covering layer that dims and blocks what is below, with a centred window.
-    SceneObject* modal(const char* name, Transform* parent, vec2 windowSize, SceneObject*& window,
-                       const char* title = nullptr) {
-        SceneObject* root = stretch(name, parent);
-        image(root, nullptr, kDim, true);
-        window = node("Window", tf(root), kCentre, {0.0f, 0.0f}, windowSize);
-        image(window, "PanelRounded", kPanel, true);
-        if (title) {
-            term(node("Title", tf(window), kTop, {0.0f, 20.0f}, {windowSize.x - 40.0f, 52.0f}, {0.5f, 0.0f}),
-                 title, 40, TextAnchor::MiddleCenter, kWhite, true);
-        }
-        return root;
-    }
-
-    // A horizontal bar from `back` to `fill` colour; not draggable.
-    engine::Slider* bar(const char* name, Transform* parent, vec2 anchor, vec2 pos, vec2 size, vec4 fill,
-                        bool interactive = false) {
-        SceneObject* o = node(name, parent, anchor, pos, size);
-        image(o, "BarFill", kBarBack, interactive);
-        SceneObject* area = stretch("FillArea", tf(o), 3.0f);
-        SceneObject* f = stretch("Fill", tf(area));
-        image(f, "BarFill", fill);
-        auto* slider = o->addComponent<engine::Slider>();
-        slider->setTransition(engine::SelectableTransition::None);
-        slider->setFillRect(f->getComponent<engine::RectTransform>());
-        slider->setMinValue(0.0f);
-        slider->setMaxValue(1.0f);
-        slider->setValueWithoutNotify(1.0f);
-        slider->setInteractable(interactive);
-        return slider;
-    }
-
-    engine::Toggle* toggle(const char* name, Transform* parent, vec2 pos, const char* caption,
-                           engine::ToggleGroup* group) {
-        SceneObject* o = node(name, parent, kLeft, pos, {150.0f, 44.0f}, {0.0f, 0.5f});
-        image(o, "ButtonOutline", kWhite, true);
-        SceneObject* check = node("Checkmark", tf(o), kLeft, {22.0f, 0.0f}, {26.0f, 26.0f});
-        engine::Image* mark = image(check, "IconCheck", kAccent);
-        SceneObject* label = node("Label", tf(o), kLeft, {42.0f, 0.0f}, {104.0f, 40.0f}, {0.0f, 0.5f});
-        term(label, caption, 20, TextAnchor::MiddleLeft, kWhite);
-        auto* t = o->addComponent<engine::Toggle>();
-        t->setGraphic(mark);
-        t->setIsOnWithoutNotify(false);
-        t->setGroup(group);
-        t->onValueChanged.addListener([](bool) { playClick(); });
-        return t;
-    }
-
-private:
-    engine::Runtime& r_;
-    HudSprites& sprites_;
-};
-
-void show(SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) {
-        o->setActive(on);
-    }
-}
 
 // Speed, distance, score, time, hit points, the opposite-lane marker and the pause button.
 void buildDashboard(UiBuilder& ui, SceneObject* root, UiRaceMaster& master, RaceHudLayout& layout) {

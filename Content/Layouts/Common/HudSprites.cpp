@@ -1,4 +1,4 @@
-#include "Content/Layouts/RaceHud/HudSprites.h"
+#include "Content/Layouts/Common/HudSprites.h"
 
 #include "Content/Art/ArtLibrary.h"
 
