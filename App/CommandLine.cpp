@@ -12,19 +12,22 @@ const char* usageText() {
            "  --data-dir DIR                   persistent data folder and preference store\n"
            "  --scene start|garage|race        first scene (default start)\n"
            "  --seed N                         seed of every random draw\n"
-           "  --dt SECONDS                     fixed frame time (headless default 1/60)\n"
+           "  --dt SECONDS                     fixed frame time, 0.0001 to 1 (headless 1/60)\n"
            "  --quit-after SECONDS             quit normally (saving) after this much unscaled time\n"
            "  --autopilot drive|crash          a built-in driver\n"
            "  --script FILE                    timed input actions (see README)\n"
            "  --ads finish|skip|fail|off       the built-in test advert network's answer\n"
            "  --now YYYY-MM-DDTHH:MM:SS        the local clock starts at this date-time\n"
-           "  --screenshot FILE --at SECONDS   write a PNG of the frame at that time\n"
+           "  --screenshot FILE --at SECONDS   write a PNG of the frame (not with --headless)\n"
            "  --summary                        on quit, print one JSON line with the results\n"
            "  --help                           this text\n"
            "       velkora prefs [list|get KEY|set KEY int|float|string VALUE|delete KEY] [--data-dir DIR]\n";
 }
 
 namespace {
+
+constexpr float kMinFrameSeconds = 0.0001f;
+constexpr float kMaxFrameSeconds = 1.0f;
 
 bool parseDouble(const std::string& text, double& out) {
     const char* begin = text.data();
@@ -128,11 +131,14 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& args) {
             }
             o.seed = seed;
         } else if (a == "--dt") {
+            // Checked as the float the frame loop adds up: a step that rounds to 0, a denormal or a
+            // step too small to move the clock would never reach --quit-after.
             double dt = 0;
-            if (!value(v) || !parseDouble(v, dt) || dt <= 0.0 || dt > 1.0) {
-                return UsageError{"--dt takes seconds above 0 and at most 1"};
+            const float step = value(v) && parseDouble(v, dt) ? static_cast<float>(dt) : 0.0f;
+            if (!(step >= kMinFrameSeconds && step <= kMaxFrameSeconds)) {
+                return UsageError{"--dt takes seconds from 0.0001 to 1"};
             }
-            o.dt = static_cast<float>(dt);
+            o.dt = step;
         } else if (a == "--quit-after") {
             double s = 0;
             if (!value(v) || !parseDouble(v, s) || s < 0.0) {
@@ -178,6 +184,11 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& args) {
     }
     if (sawAt != !o.screenshot.empty()) {
         return UsageError{"--screenshot and --at go together"};
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        // A headless run draws nothing, so there would be no picture to write.
+        return UsageError{"--screenshot needs the window: it can't be used with --headless "
+                          "(on a machine without a display, run it under tools/xvfb-test)"};
     }
     return o;
 }

@@ -13,12 +13,12 @@ using velkora::test::TempDir;
 namespace {
 
 TEST(CommandLineTest, ParsesOptions) {
-    auto parsed = parseCommandLine({"--headless", "--data-dir", "/tmp/x", "--seed", "7", "--dt", "0.02", "--quit-after",
+    auto parsed = parseCommandLine({"--data-dir", "/tmp/x", "--seed", "7", "--dt", "0.02", "--quit-after",
                                     "60", "--scene", "race", "--autopilot", "drive", "--ads", "skip", "--now",
                                     "2026-12-22T20:00:00", "--summary", "--screenshot", "a.png", "--at", "2"});
     ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed));
     const auto& o = std::get<RunOptions>(parsed);
-    EXPECT_TRUE(o.headless);
+    EXPECT_FALSE(o.headless);
     EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_EQ(*o.seed, 7u);
     EXPECT_FLOAT_EQ(*o.dt, 0.02f);
@@ -38,10 +38,18 @@ TEST(CommandLineTest, RejectsBadArguments) {
         {"--autopilot", "x"}, {"--ads", "maybe"},   {"--now", "tomorrow"},  {"--now", "2026-02-30T00:00:00"},
         {"--screenshot", "a.png"}, {"--at", "1"},   {"--data-dir"},         {"prefs", "get"},
         {"prefs", "set", "k", "int"}, {"prefs", "set", "k", "bool", "1"}, {"prefs", "frobnicate"},
+        // Frame steps that are 0 or denormal as a float, or too small to move the clock.
+        {"--dt", "1e-46"}, {"--dt", "1e-40"}, {"--dt", "0.00001"}, {"--dt", "1.5"}, {"--dt", "1e300"},
+        // A headless run draws nothing to take a picture of.
+        {"--headless", "--screenshot", "a.png", "--at", "1"},
     };
     for (const auto& args : bad) {
-        EXPECT_TRUE(std::holds_alternative<UsageError>(parseCommandLine(args))) << args[0];
+        EXPECT_TRUE(std::holds_alternative<UsageError>(parseCommandLine(args))) << args[0] << " " << args.back();
     }
+    const auto dt = std::get<UsageError>(parseCommandLine({"--dt", "1e-46"}));
+    EXPECT_NE(dt.message.find("0.0001 to 1"), std::string::npos) << dt.message;
+    EXPECT_FLOAT_EQ(*std::get<RunOptions>(parseCommandLine({"--dt", "0.0001"})).dt, 0.0001f);
+    EXPECT_FLOAT_EQ(*std::get<RunOptions>(parseCommandLine({"--dt", "1"})).dt, 1.0f);
 }
 
 TEST(CommandLineTest, PrefsCommands) {
