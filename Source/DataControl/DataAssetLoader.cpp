@@ -120,9 +120,13 @@ int64_t toInteger(const json& v, const std::string& path, int64_t min, int64_t m
 
 float toFloat(const json& v, const std::string& path, float min, float max) {
     if (v.is_number()) {
-        // Compared as the float that is kept: a double beyond float range becomes infinite.
-        const float f = static_cast<float>(v.get<double>());
-        if (std::isfinite(f) && f >= min && f <= max) {
+        // Narrowed only when the float can hold it: beyond its range the cast would give infinity.
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+            fail(path, shown(v) + " is beyond the range of a float (about -3.4e38 to 3.4e38)");
+        }
+        const float f = static_cast<float>(d);
+        if (f >= min && f <= max) {
             return f;
         }
     }
@@ -221,6 +225,10 @@ std::string applyChecked(const json& document, Container& target, Parse&& parse)
         parse(document, scratch);
     } catch (const AssetError& e) {
         return e.what();
+    } catch (const json::exception& e) {
+        // The checks above read every value by its kind, so this is a gap in them, not the
+        // document's fault alone; it still must not end the game.
+        return std::string("unexpected content: ") + e.what();
     }
     parse(document, target);
     return {};
@@ -571,8 +579,10 @@ engine::StorageResult<json> DataAssetLoader::readJsonFile(const std::filesystem:
             return true;
         };
         return json::parse(*text, depthCap);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
+        // Besides syntax errors the parser throws out_of_range for a number that overflows
+        // ("1e999"), which is as much a fault of the text.
         std::string what = e.what();
         if (auto pos = what.find("] "); pos != std::string::npos) {
             what = what.substr(pos + 2);

@@ -168,7 +168,12 @@ TEST(DataAssetLoaderTest, FaultyTuningIsRefusedWhole) {
          {{"gameType", "SIDEWAYS"}},
          "gameType: expected \"ONE_WAY\" or \"TWO_WAYS\""},
         {"a number as text", {{"vehicleMass", "heavy"}}, "vehicleMass: expected a number"},
-        {"a number beyond float range", {{"wheelRotationMultiplier", 1e300}}, "wheelRotationMultiplier"},
+        {"a number beyond float range",
+         {{"wheelRotationMultiplier", 1e300}},
+         "wheelRotationMultiplier: 1e+300 is beyond the range of a float"},
+        {"a negative number beyond float range",
+         {{"yAxisSpawnOffset", -1e39}},
+         "yAxisSpawnOffset: -1e+39 is beyond the range of a float"},
         {"a reversed range", {{"minSpeedMappedApplyVal", 30}}, "minSpeedMappedApplyVal: is above"},
         {"an empty tile name",
          {{"tilesWorldB_Templates", {"TileB", ""}}},
@@ -238,6 +243,9 @@ TEST(DataAssetLoaderTest, UnreadableFilesGiveOneLineNamingTheFile) {
         {"too deep", write("deep.json", "{\"trafficCars\": " + deep + "}"), "nested deeper than 16 levels"},
         {"a wrong value", write("wrong.json", "{\"trafficCars\": \"Van\"}"),
          "trafficCars: expected an array"},
+        {"a number that overflows", write("overflow.json", "{\"trafficCars\": [1e999]}"),
+         "not valid JSON: number overflow parsing '1e999'"},
+        {"a folder in its place", dir.path(), "it is a folder"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
