@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -84,8 +85,73 @@ std::optional<Key> keyByName(std::string_view name) {
     return std::nullopt;
 }
 
+// The length of the valid UTF-8 sequence of a printable character at the start of `s`, or 0.
+size_t printableUtf8Length(std::string_view s) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(0);
+    size_t length = 0;
+    char32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (s.size() < length) {
+        return 0;
+    }
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) {
+            return 0;
+        }
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool valid = code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    // C1 control characters print nothing sensible either.
+    return valid && code >= 0xA0 ? length : 0;
+}
+
+// Text of the file quoted in a message: printable ASCII and well-formed UTF-8 as they are,
+// every other byte (NUL, controls, broken sequences) as \xHH, so a message stays one readable line.
+std::string escaped(std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += s[i++];
+        } else if (const size_t n = c >= 0x80 ? printableUtf8Length(s.substr(i)) : 0; n > 0) {
+            out.append(s.substr(i, n));
+            i += n;
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+            ++i;
+        }
+    }
+    return out;
+}
+
 std::string inQuotes(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    return "'" + escaped(s) + "'";
+}
+
+// A script number as the float the engine keeps; beyond the float range the cast would give
+// infinity, so such a value is refused.
+std::optional<float> toFloat(double v) {
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+        return std::nullopt;
+    }
+    return static_cast<float>(v);
 }
 
 // Parses one line that is not blank or a comment; returns an error message or nothing.
@@ -112,11 +178,16 @@ std::optional<std::string> parseLine(std::string_view body, ScriptAction& a) {
     auto point = [&](size_t i, glm::vec2& out) -> std::optional<std::string> {
         const auto x = number(t[i]);
         const auto y = number(t[i + 1]);
+        const std::string shown = inQuotes(std::string(t[i]) + " " + std::string(t[i + 1]));
         if (!x || !y) {
-            return "the position " + inQuotes(std::string(t[i]) + " " + std::string(t[i + 1])) +
-                   " is not two numbers (pixels)";
+            return "the position " + shown + " is not two numbers (pixels)";
         }
-        out = {static_cast<float>(*x), static_cast<float>(*y)};
+        const auto fx = toFloat(*x);
+        const auto fy = toFloat(*y);
+        if (!fx || !fy) {
+            return "the position " + shown + " is beyond the range of a float (about -3.4e38 to 3.4e38)";
+        }
+        out = {*fx, *fy};
         return std::nullopt;
     };
     auto finger = [&](size_t i) -> std::optional<std::string> {
@@ -134,7 +205,7 @@ std::optional<std::string> parseLine(std::string_view body, ScriptAction& a) {
             return e;
         }
         if (t[2] != "down" && t[2] != "up") {
-            return "expected 'key down NAME' or 'key up NAME', not 'key " + std::string(t[2]) + "'";
+            return "expected 'key down NAME' or 'key up NAME', not 'key " + escaped(t[2]) + "'";
         }
         const auto key = keyByName(t[3]);
         if (!key) {
@@ -186,7 +257,12 @@ std::optional<std::string> parseLine(std::string_view body, ScriptAction& a) {
             if (!v) {
                 return "the acceleration " + inQuotes(t[i]) + " is not a number";
             }
-            a.acceleration[static_cast<int>(i - 2)] = static_cast<float>(*v);
+            const auto f = toFloat(*v);
+            if (!f) {
+                return "the acceleration " + inQuotes(t[i]) +
+                       " is beyond the range of a float (about -3.4e38 to 3.4e38)";
+            }
+            a.acceleration[static_cast<int>(i - 2)] = *f;
         }
         a.kind = ScriptAction::Kind::Tilt;
         return std::nullopt;
@@ -220,13 +296,14 @@ ParsedScript InputScript::parse(std::string_view text) {
     int lineNumber = 0;
     size_t start = 0;
     while (start < text.size()) {
-        size_t end = text.find('\n', start);
+        // Lines end with LF, CRLF or a lone CR (as old Mac editors write them).
+        size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) {
             end = text.size();
         }
         ++lineNumber;
         std::string_view line = text.substr(start, end - start);
-        start = end + 1;
+        start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) {
             line = line.substr(0, hash);
         }
@@ -343,14 +420,15 @@ void InputScript::perform(Runtime& runtime, const ScriptAction& a) {
         break;
     case ScriptAction::Kind::Click: {
         const std::string where = "Input script line " + std::to_string(a.line) + ": ";
+        const std::string path = escaped(a.path);
         UiSystem* ui = runtime.findSystem<UiSystem>();
         SceneObject* target = runtime.findByPath(a.path);
         if (!ui) {
-            Log::warning(where + "no UI system runs; click on '" + a.path + "' skipped");
+            Log::warning(where + "no UI system runs; click on '" + path + "' skipped");
         } else if (!target) {
-            Log::warning(where + "no object at '" + a.path + "'; click skipped");
+            Log::warning(where + "no object at '" + path + "'; click skipped");
         } else if (!ui->sendClick(*target)) {
-            Log::warning(where + "'" + a.path + "' took no click (hidden, disabled or not interactable)");
+            Log::warning(where + "'" + path + "' took no click (hidden, disabled or not interactable)");
         }
         break;
     }

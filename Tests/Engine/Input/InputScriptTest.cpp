@@ -89,6 +89,8 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
         {"1 tilt\n", 1, "expected 'tilt X' or 'tilt X Y Z'"},
         {"1 tilt 0.1 0.2\n", 1, "expected 'tilt X' or 'tilt X Y Z'"},
         {"1 tilt left\n", 1, "is not a number"},
+        {"1 tap 1e300 5\n", 1, "the position '1e300 5' is beyond the range of a float"},
+        {"1 tilt 0 -4e38 0\n", 1, "the acceleration '-4e38' is beyond the range of a float"},
         {"1 click\n", 1, "expected 'click PATH'"},
         {"1 click   # nothing\n", 1, "expected 'click PATH'"},
         {"# ok\n1 touch move 2 5 5\n", 2, "finger 2 is not down"},
@@ -102,6 +104,47 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
         EXPECT_EQ(s.error->line, c.line);
         EXPECT_NE(s.error->message.find(c.message), std::string::npos) << s.error->message;
         EXPECT_TRUE(s.actions.empty()) << "nothing of a refused script runs";
+    }
+}
+
+TEST(InputScriptTest, LinesEndWithLfCrlfOrALoneCr) {
+    for (const char* eol : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(::testing::PrintToString(eol));
+        const std::string e = eol;
+        const ParsedScript s = InputScript::parse("# keys" + e + "1 key down A" + e + e + "2 key down B # b" +
+                                                  e + "3 key down C");
+        ASSERT_FALSE(s.error) << s.error->message;
+        ASSERT_EQ(s.actions.size(), 3u);
+        EXPECT_EQ(s.actions[0].line, 2);
+        EXPECT_EQ(s.actions[1].line, 4);
+        EXPECT_EQ(s.actions[2].key, Key::C);
+
+        const ParsedScript bad = InputScript::parse("1 key down A" + e + "2 jump" + e);
+        ASSERT_TRUE(bad.error);
+        EXPECT_EQ(bad.error->line, 2);
+    }
+    const ParsedScript mixed = InputScript::parse("1 key down A\r\n2 key down B\r3 key down C\n4 jump\n");
+    ASSERT_TRUE(mixed.error);
+    EXPECT_EQ(mixed.error->line, 4);
+}
+
+TEST(InputScriptTest, MessagesEscapeWhatIsNotPrintable) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {std::string("1 ju\0mp\n", 8), "'ju\\x00mp'"},
+        {"1 jump\xff\xc3\n", "'jump\\xff\\xc3'"},            // invalid and cut-off UTF-8
+        {"1 \xed\xa0\x80x\n", "'\\xed\\xa0\\x80x'"},         // an encoded surrogate
+        {"1 sp\xc3\xbcr\x1b[2J\n", "'sp\xc3\xbcr\\x1b[2J'"}, // UTF-8 kept, an escape sequence not
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const ParsedScript s = InputScript::parse(c.text);
+        ASSERT_TRUE(s.error);
+        EXPECT_EQ(s.error->message,
+                  "unknown action " + c.shown + " (expected key, tap, touch, tilt or click)");
     }
 }
 
