@@ -7,6 +7,7 @@
 #include "Source/DataControl/Constants.h"
 #include "Source/DataControl/DataSerializer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
@@ -157,6 +158,44 @@ void CarsResourcesContainer::loadContainer() {
     data->recreatePaintsDataSlots(paintDataSlots);
     vehicleCreator = data->vehicleCreationModule;
     engine::Log::info(kLoadReport + path);
+    keepChoiceInCatalogue();
+}
+
+void CarsResourcesContainer::keepChoiceInCatalogue() {
+    auto replaced = [](const char* what, const std::string& stale, const std::string& first) {
+        engine::Log::warning(std::string("The chosen ") + what + " '" + stale +
+                             "' is not in the catalogue; the first one, '" + first + "', is chosen instead");
+    };
+    VehicleCreatorModule& choice = vehicleCreator;
+    if (!carsDataSlots.empty()) {
+        const auto known =
+            std::find_if(carsDataSlots.begin(), carsDataSlots.end(), [&](const CarDataSlot& s) {
+                return s.carObject.garageCarTemplate == choice.bodyResourceName;
+            });
+        if (known == carsDataSlots.end()) {
+            const CarDataSlot& first = carsDataSlots.front();
+            replaced("car", choice.bodyResourceName, first.carObject.garageCarTemplate);
+            choice.bodyResourceName = first.carObject.garageCarTemplate;
+            choice.speed = first.carSpecs.speed;
+            choice.handling = first.carSpecs.handling;
+            choice.braking = first.carSpecs.braking;
+        }
+    }
+    if (!wheelsDataSlots.empty() &&
+        std::none_of(wheelsDataSlots.begin(), wheelsDataSlots.end(), [&](const WheelDataSlot& s) {
+            return s.wheelObject.garageWheelTemplate == choice.wheelResourceName;
+        })) {
+        replaced("wheel set", choice.wheelResourceName,
+                 wheelsDataSlots.front().wheelObject.garageWheelTemplate);
+        choice.wheelResourceName = wheelsDataSlots.front().wheelObject.garageWheelTemplate;
+    }
+    if (!paintDataSlots.empty() &&
+        std::none_of(paintDataSlots.begin(), paintDataSlots.end(), [&](const PaintDataSlot& s) {
+            return s.paintObject.garagePaintTemplate == choice.paintResourceName;
+        })) {
+        replaced("paint", choice.paintResourceName, paintDataSlots.front().paintObject.garagePaintTemplate);
+        choice.paintResourceName = paintDataSlots.front().paintObject.garagePaintTemplate;
+    }
 }
 
 void CarsResourcesContainer::createContainerData() {

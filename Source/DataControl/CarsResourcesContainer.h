@@ -60,6 +60,12 @@ public:
     void setSaveFileProtected(bool isProtected) { saveFileProtected_ = isProtected; }
     bool isSaveFileProtected() const { return saveFileProtected_; }
 
+    // Puts every name of the current choice that the catalogue no longer has back to the default
+    // item (entry 0, with the car's current values), logging a warning for each; so a save file
+    // written by another catalogue can't leave the race without a car, and the stale name is not
+    // saved again.
+    void keepChoiceInCatalogue();
+
     // The data folder + "/" + "CarsData.dat"; empty when no data folder is open.
     static std::string saveFilePath();
 

@@ -105,15 +105,23 @@ PermanentCarData PlayerCreator::createCarData(const std::string& bodyResourceNam
 }
 
 engine::SceneObject* PlayerCreator::createPlayerVehicleObject(const VehicleCreatorModule& creatorModule) {
-    playerCarBody = createCarBody(creatorModule.bodyResourceName);
+    std::string bodyName = creatorModule.bodyResourceName;
+    playerCarBody = createCarBody(bodyName);
+    const CarsResourcesContainer* cars = CarsResourcesContainer::instance;
+    if (playerCarBody.empty() && cars && !cars->carsDataSlots.empty()) {
+        // A race without the player's car would never end: the first car stands in.
+        bodyName = cars->carsDataSlots.front().carObject.garageCarTemplate;
+        engine::Log::warning("The chosen car '" + creatorModule.bodyResourceName +
+                             "' is not in the catalogue; the race uses the first car, '" + bodyName + "'");
+        playerCarBody = createCarBody(bodyName);
+    }
     playerCarWheel = createCarWheel(creatorModule.wheelResourceName);
     playerCarPaintColor = createCarPaint(creatorModule.paintResourceName);
-    playerCarSpecs = createCarSpecs(creatorModule.bodyResourceName);
-    playerCarData = createCarData(creatorModule.bodyResourceName);
+    playerCarSpecs = createCarSpecs(bodyName);
+    playerCarData = createCarData(bodyName);
 
     if (playerCarBody.empty()) {
-        engine::Log::error("No player car is built: the chosen car '" + creatorModule.bodyResourceName +
-                           "' is not in the catalogue");
+        engine::Log::error("No player car is built: the catalogue has no car");
         return nullptr;
     }
     engine::Runtime& rt = runtime();

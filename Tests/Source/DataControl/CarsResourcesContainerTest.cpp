@@ -448,3 +448,28 @@ TEST_F(CarsResourcesContainerTest, ResetLocksEverythingButTheDefaultsAndKeepsThe
 }
 
 } // namespace
+
+TEST_F(CarsResourcesContainerTest, AChoiceTheCatalogueNoLongerHasFallsBackAndIsNotSavedBack) {
+    {
+        auto bigger = launch(4, 4, 4);
+        bigger->carsDataSlots[0].carSpecs = {25, 26, 27, true};
+        bigger->vehicleCreator = {"CarT3", "WheelT3", "PaintT1", 50, 50, 50};
+        bigger->saveContainer();
+    }
+    auto cars = launch(); // the catalogue lost its fourth car and wheel set
+    engine::LogCapture log;
+    cars->loadContainer();
+    EXPECT_EQ(cars->vehicleCreator, (VehicleCreatorModule{"CarT0", "WheelT0", "PaintT1", 25, 26, 27}))
+        << "the first car with its values; the paint the catalogue still has is kept";
+    EXPECT_TRUE(log.contains(
+        engine::LogLevel::Warning,
+        "The chosen car 'CarT3' is not in the catalogue; the first one, 'CarT0', is chosen instead"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "The chosen wheel set 'WheelT3'"));
+    EXPECT_FALSE(log.contains("The chosen paint"));
+
+    cars->saveContainer();
+    auto stored = DataSerializer::ReadFromBinaryFile<CarsDataObject>(path());
+    ASSERT_TRUE(stored) << stored.error();
+    EXPECT_EQ(stored->vehicleCreationModule.bodyResourceName, "CarT0");
+    EXPECT_EQ(stored->vehicleCreationModule.wheelResourceName, "WheelT0");
+}

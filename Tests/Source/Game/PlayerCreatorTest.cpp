@@ -119,12 +119,10 @@ TEST(PlayerCreatorTest, ReportsWhatItCannotFind) {
          {"CarComet", "WheelNope", "PaintCobalt", 0, 0, 0},
          {"Target wheel object is not present in resources", "Some wheels in axles are null"},
          true},
-        {"unknown car: nothing to build",
+        {"unknown car: the first car stands in",
          {"CarNope", "WheelSpoke", "PaintCobalt", 0, 0, 0},
-         {"Target car body object is not present in resources",
-          "Target car specs object is not present in resources",
-          "Target car data object is not present in resources", "No player car is built"},
-         false},
+         {"Target car body object is not present in resources"},
+         true},
     };
     for (const Case& c : cases) {
         engine::LogCapture log;
@@ -137,6 +135,15 @@ TEST(PlayerCreatorTest, ReportsWhatItCannotFind) {
         EXPECT_EQ(f.car() != nullptr, c.carBuilt) << c.what;
         if (f.car() && c.choice.paintResourceName == "PaintNope") {
             EXPECT_EQ(f.car()->carBody.paintColor, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        }
+        if (c.choice.bodyResourceName == "CarNope") {
+            EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
+                                     "The chosen car 'CarNope' is not in the catalogue; the race uses the "
+                                     "first car, '" +
+                                         o.cars.front().templateName + "'"));
+            ASSERT_NE(f.car(), nullptr);
+            EXPECT_EQ(f.car()->carData.maxhitpoints, o.cars.front().data.maxhitpoints);
+            EXPECT_EQ(f.creator->playerCarBody, o.cars.front().templateName);
         }
     }
 }
