@@ -9,7 +9,7 @@
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Effects/EffectRegistry.h"
-#include "Engine/Input/InputScript.h"
+#include "Engine/Script/InputScript.h"
 #include "Engine/Input/InputState.h"
 #include "Engine/Localization/Localization.h"
 #include "Engine/Physics/PhysicsSystem.h"

@@ -1,4 +1,4 @@
-#include "Engine/Input/InputScript.h"
+#include "Engine/Script/InputScript.h"
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"

@@ -15,7 +15,7 @@
 
 namespace engine {
 
-// One timed action of an input script (format: Engine/Input/SCRIPT.md).
+// One timed action of an input script (format: Engine/Script/SCRIPT.md).
 struct ScriptAction {
     enum class Kind : std::uint8_t { KeyDown, KeyUp, Tap, TouchDown, TouchMove, TouchUp, Tilt, Click };
 
