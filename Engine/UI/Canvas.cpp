@@ -10,13 +10,13 @@
 namespace engine {
 
 void Canvas::scaleChanged() {
-    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+    if (UiSystem* ui = uiSystem()) {
         ui->noteCanvasScaleChanged(*this);
     }
 }
 
 void Canvas::canvasesChanged() {
-    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+    if (UiSystem* ui = uiSystem()) {
         ui->noteCanvasesChanged();
     }
 }
@@ -95,23 +95,18 @@ glm::vec2 Canvas::size() const {
     return screenSize() / scaleFactor();
 }
 
-void Canvas::awake() {
-    canvasesChanged();
-}
-
-void Canvas::onDestroy() {
-    canvasesChanged();
-}
-
-void Canvas::onEnable() {
-    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
-        ui->registerCanvas(*this);
-    }
-}
-
-void Canvas::onDisable() {
-    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
-        ui->unregisterCanvas(*this);
+void Canvas::tellUi(UiSystem& ui, UiLifecycle step) {
+    switch (step) {
+    case UiLifecycle::Enable:
+        ui.registerCanvas(*this);
+        break;
+    case UiLifecycle::Disable:
+        ui.unregisterCanvas(*this);
+        break;
+    case UiLifecycle::Awake:
+    case UiLifecycle::Destroy:
+        ui.noteCanvasesChanged();
+        break;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Core/Component.h"
+#include "Engine/UI/UiElement.h"
 
 #include <glm/vec2.hpp>
 
@@ -22,7 +22,7 @@ enum class CanvasScaleMode : std::uint8_t {
 // ones are on top. A Canvas below another canvas is laid out and drawn as part of the outer
 // one; its own sort order and scaling do not apply. Elements only receive pointer events
 // when the canvas object also carries an enabled TouchReceiver.
-class Canvas : public Component {
+class Canvas : public UiElement {
 public:
     static constexpr bool kNoFrameCalls = true;
 
@@ -52,11 +52,9 @@ public:
     std::uint64_t sequence() const { return sequence_; }
 
 protected:
-    // A canvas coming or going also changes which canvases below it are root canvases.
-    void awake() override;
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override;
+    // Enabling enters the canvas among the UiSystem's canvases, disabling takes it out; its
+    // coming or going also changes which canvases below it are root canvases.
+    void tellUi(UiSystem& ui, UiLifecycle step) override;
 
 private:
     friend class UiSystem;

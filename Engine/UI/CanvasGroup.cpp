@@ -52,30 +52,17 @@ CanvasGroup::Effect multiply(const CanvasGroup::Effect& a, const CanvasGroup::Ef
 } // namespace
 
 void CanvasGroup::changed() {
-    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+    if (UiSystem* ui = uiSystem()) {
         ui->noteGroupChanged(*this);
     }
 }
 
-void CanvasGroup::noteStructure() {
-    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
-        ui->noteStructureChanged();
+void CanvasGroup::tellUi(UiSystem& ui, UiLifecycle step) {
+    if (step == UiLifecycle::Enable || step == UiLifecycle::Disable) {
+        ui.noteGroupChanged(*this);
+    } else {
+        ui.noteStructureChanged();
     }
-}
-
-// The UiSystem keeps the groups of each object: they come and go with a new build; enabling
-// changes the effect only.
-void CanvasGroup::awake() {
-    noteStructure();
-}
-void CanvasGroup::onEnable() {
-    changed();
-}
-void CanvasGroup::onDisable() {
-    changed();
-}
-void CanvasGroup::onDestroy() {
-    noteStructure();
 }
 
 void CanvasGroup::setAlpha(float alpha) {

@@ -2,7 +2,7 @@
 
 #include "Engine/Tween/IFadeable.h"
 
-#include "Engine/Core/Component.h"
+#include "Engine/UI/UiElement.h"
 
 #include <cstdint>
 #include <span>
@@ -14,7 +14,7 @@ namespace engine {
 // that ignores its parent groups. interactable = false makes every control below refuse
 // pointer presses and clicks (they still block what lies under them); blocksRaycasts = false
 // lets pointers pass through the subtree to whatever lies below.
-class CanvasGroup : public Component, public IFadeable {
+class CanvasGroup : public UiElement, public IFadeable {
 public:
     static constexpr bool kNoFrameCalls = true;
 
@@ -41,17 +41,14 @@ public:
     static Effect combine(const Effect& inherited, std::span<CanvasGroup* const> groups);
 
 protected:
-    // Presence and enabling change the effect on the subtree (reported to the UiSystem).
-    void awake() override;
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override;
+    // The UiSystem keeps the groups of each object: they come and go with a new build of its
+    // tree; enabling changes the effect on the subtree only.
+    void tellUi(UiSystem& ui, UiLifecycle step) override;
 
 private:
     friend class UiSystem;
 
     void changed();
-    void noteStructure();
 
     float alpha_ = 1.0f;
     bool interactable_ = true;

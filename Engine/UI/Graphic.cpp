@@ -12,28 +12,9 @@
 namespace engine {
 
 void Graphic::changed() {
-    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+    if (UiSystem* ui = uiSystem()) {
         ui->noteGraphicChanged(*this);
     }
-}
-
-void Graphic::noteStructure() {
-    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
-        ui->noteStructureChanged();
-    }
-}
-
-void Graphic::awake() {
-    noteStructure();
-}
-void Graphic::onEnable() {
-    noteStructure();
-}
-void Graphic::onDisable() {
-    noteStructure();
-}
-void Graphic::onDestroy() {
-    noteStructure();
 }
 
 void Graphic::setColour(const glm::vec4& colour) {
@@ -78,7 +59,7 @@ void Graphic::crossFadeColour(const glm::vec4& target, float duration) {
     tintTo_ = target;
     tintStart_ = now();
     tintDuration_ = duration > 0.0f ? duration : 0.0f;
-    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+    if (UiSystem* ui = uiSystem()) {
         ui->noteGraphicChanged(*this);
         ui->noteLookChanged(); // a Selectable targeting it compares the tint's target
     }

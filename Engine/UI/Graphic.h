@@ -2,8 +2,8 @@
 
 #include "Engine/Tween/IFadeable.h"
 
-#include "Engine/Core/Component.h"
 #include "Engine/UI/RectTransform.h"
+#include "Engine/UI/UiElement.h"
 
 #include <glm/vec4.hpp>
 
@@ -19,7 +19,7 @@ class Text;
 // times a transition tint (cross-faded on unscaled time by buttons and toggles) with the
 // alpha of the enclosing canvas groups. raycastTarget elements catch pointers over their
 // rect, whatever their alpha.
-class Graphic : public Component, public IFadeable {
+class Graphic : public UiElement, public IFadeable {
 public:
     static constexpr bool kNoFrameCalls = true;
 
@@ -58,18 +58,11 @@ protected:
     Graphic() = default;
     explicit Graphic(const glm::vec4& colour) : colour_(colour) {}
 
-    // Presence and enabling change the draw list.
-    void awake() override;
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override;
-
 private:
     friend class UiSystem;
 
     double now() const;
     void changed();
-    void noteStructure();
 
     glm::vec4 colour_{1.0f};
     bool raycastTarget_ = true;

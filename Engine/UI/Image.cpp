@@ -10,7 +10,7 @@ namespace engine {
 
 void Image::setOverrideSprite(std::optional<Sprite> sprite) {
     override_ = std::move(sprite);
-    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+    if (UiSystem* ui = uiSystem()) {
         ui->noteLookChanged(); // a sprite-swap Selectable compares the override
     }
 }

@@ -64,28 +64,9 @@ float UiPlacement::scale() const {
 // ---------------------------------------------------------------- RectTransform
 
 void RectTransform::changed() {
-    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+    if (UiSystem* ui = uiSystem()) {
         ui->noteLayoutChanged(*this);
     }
-}
-
-void RectTransform::noteStructure() {
-    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
-        ui->noteStructureChanged();
-    }
-}
-
-void RectTransform::awake() {
-    noteStructure();
-}
-void RectTransform::onEnable() {
-    noteStructure();
-}
-void RectTransform::onDisable() {
-    noteStructure();
-}
-void RectTransform::onDestroy() {
-    noteStructure();
 }
 
 bool RectTransform::moveTakenOver() const {
@@ -182,7 +163,7 @@ std::array<glm::vec2, 4> RectTransform::worldCorners() const {
 }
 
 UiRect RectTransform::screenRect() const {
-    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+    if (UiSystem* ui = uiSystem()) {
         if (const UiRect* kept = ui->keptScreenRect(*this)) {
             return *kept;
         }
@@ -200,7 +181,7 @@ bool RectTransform::containsScreenPoint(glm::vec2 screen) const {
 }
 
 UiPlacement RectTransform::placement() const {
-    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+    if (UiSystem* ui = uiSystem()) {
         if (const UiPlacement* kept = ui->keptPlacement(*this)) {
             return *kept;
         }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Core/Component.h"
 #include "Engine/Render/UiTypes.h"
+#include "Engine/UI/UiElement.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -51,7 +51,7 @@ struct UiPlacement {
 //
 // An object without a RectTransform inside a canvas passes its parent's rect on to its
 // children, moved by its own transform. A canvas object's rect is the canvas itself.
-class RectTransform : public Component {
+class RectTransform : public UiElement {
 public:
     static constexpr bool kNoFrameCalls = true;
 
@@ -91,18 +91,10 @@ public:
     // RectTransform, or null) already at hand.
     static UiPlacement placeWith(SceneObject& object, const RectTransform* rect, const UiPlacement& parent);
 
-protected:
-    // Presence and enabling change the kept layout.
-    void awake() override;
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override;
-
 private:
     friend class UiSystem;
 
     void changed();
-    void noteStructure();
     // No direct move of the Transform waits to be taken over into anchoredPosition (it was
     // laid out under the same parent and has not moved since).
     bool moveTakenOver() const;

@@ -33,7 +33,7 @@ bool Selectable::isInteractable() const {
     if (!interactable_) {
         return false;
     }
-    if (const UiSystem* ui = runtime().findSystem<UiSystem>()) {
+    if (const UiSystem* ui = uiSystem()) {
         CanvasGroup::Effect kept;
         if (ui->keptEffect(*this, kept)) {
             return kept.interactable;
@@ -74,12 +74,12 @@ Image* Selectable::image() const {
 }
 
 bool Selectable::isSelected() const {
-    const UiSystem* ui = runtime().findSystem<UiSystem>();
+    const UiSystem* ui = uiSystem();
     return ui && ui->selectedObject() == &sceneObject();
 }
 
 void Selectable::select() {
-    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+    if (UiSystem* ui = uiSystem()) {
         ui->setSelectedObject(&sceneObject());
     }
 }
@@ -103,7 +103,7 @@ SelectionState Selectable::currentState() const {
 void Selectable::refreshTransition(bool instant) {
     applyTransition(instant);
     lookDirty_ = false;
-    if (const UiSystem* ui = runtime().findSystem<UiSystem>()) {
+    if (const UiSystem* ui = uiSystem()) {
         seenLook_ = ui->lookRevision();
     }
 }
@@ -195,10 +195,14 @@ void Selectable::OnPointerExit(PointerEventData&) {
 void Selectable::onEnable() {
     pointerInside_ = false;
     pointerDown_ = false;
-    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
-        ui->noteStructureChanged(); // the kept tree takes it in
-    }
+    UiElement::onEnable(); // the kept tree takes it in
     refreshTransition(true);
+}
+
+void Selectable::tellUi(UiSystem& ui, UiLifecycle step) {
+    if (step == UiLifecycle::Enable) {
+        ui.noteStructureChanged();
+    }
 }
 
 void Selectable::onDisable() {
@@ -214,11 +218,12 @@ void Selectable::onDisable() {
             img->setOverrideSprite(std::nullopt);
         }
     }
+    UiElement::onDisable();
 }
 
 void Selectable::lateUpdate() {
     if (!lookDirty_) {
-        if (UiSystem* ui = runtime().findSystem<UiSystem>(); ui && ui->lookCurrent(*this)) {
+        if (UiSystem* ui = uiSystem(); ui && ui->lookCurrent(*this)) {
             return;
         }
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/Core/Component.h"
 #include "Engine/UI/PointerEvents.h"
 #include "Engine/UI/Sprite.h"
+#include "Engine/UI/UiElement.h"
 
 #include <glm/vec4.hpp>
 
@@ -52,7 +52,7 @@ struct SpriteState {
 // without further calls; on a root canvas the UiSystem tells when none of what the look
 // depends on changed, and the frame's check costs nothing more. A non-interactable control
 // takes no presses or clicks for any component on its object.
-class Selectable : public Component,
+class Selectable : public UiElement,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
                    public IPointerEnterHandler,
@@ -117,6 +117,9 @@ protected:
     void onEnable() override;
     void onDisable() override;
     void lateUpdate() override;
+    // Only enabling changes the UiSystem's kept tree (it gives the control its node there);
+    // the tree holds nothing of a control that a disabled or destroyed one would leave behind.
+    void tellUi(UiSystem& ui, UiLifecycle step) override;
 
 private:
     friend class UiSystem;

@@ -232,6 +232,9 @@ const ChangeCase kChanges[] = {
     {"image no raycast target", [](HudScene& s) { s.button->getComponent<Image>()->setRaycastTarget(false); },
      false},
     {"image disabled", [](HudScene& s) { s.button->getComponent<Image>()->setEnabled(false); }, true},
+    // A control's node comes with its enabling; a disabled one leaves the tree as it is.
+    {"button disabled", [](HudScene& s) { s.control->setEnabled(false); }, false},
+    {"button added", [](HudScene& s) { s.label->addComponent<Button>(); }, true},
     {"label image enabled", [](HudScene& s) { s.label->getComponent<Image>()->setEnabled(true); }, true},
     {"child activated", [](HudScene& s) { s.hidden->setActive(true); }, true},
     {"parent deactivated", [](HudScene& s) { s.panel->setActive(false); }, true},
