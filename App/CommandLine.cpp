@@ -20,6 +20,9 @@ const char* usageText() {
            "  --now YYYY-MM-DDTHH:MM:SS        the local clock starts at this date-time\n"
            "  --screenshot FILE --at SECONDS   write a PNG of the frame (not with --headless)\n"
            "  --summary                        on quit, print one JSON line with the results\n"
+           "  --list-ui                        on quit, print every shown clickable UI object: PATH, "
+           "interactable\n"
+           "                                   or disabled, and its label\n"
            "  --help                           this text\n"
            "       velkora prefs [list|get KEY|set KEY int|float|string VALUE|delete KEY] [--data-dir DIR]\n";
 }
@@ -114,6 +117,8 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--summary") {
             o.summary = true;
+        } else if (a == "--list-ui") {
+            o.listUi = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) {
                 return UsageError{"--data-dir needs a folder"};

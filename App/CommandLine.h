@@ -25,6 +25,7 @@ struct RunOptions {
     std::string screenshot;
     std::optional<double> screenshotAt;
     bool summary = false;
+    bool listUi = false;
 };
 
 // `velkora prefs ...`

@@ -1,12 +1,14 @@
 #include "App/GameRunner.h"
 
+#include "App/UiListing.h"
 #include "App/WindowedRun.h"
 
 #include "Content/ContentRegistry.h"
+#include "Content/Scenes/Scenes.h"
+#include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
-#include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Effects/EffectRegistry.h"
 #include "Engine/Script/InputScript.h"
@@ -17,13 +19,13 @@
 #include "Engine/Services/Ads/Adverts.h"
 #include "Engine/Services/Analytics/Analytics.h"
 #include "Engine/Services/Services.h"
+#include "Engine/Storage/DataFolder.h"
 #include "Engine/Tween/TweenSystem.h"
 #include "Engine/UI/UiSystem.h"
-#include "Source/DataControl/ProfileDataContainer.h"
 #include "Source/Autopilot/AutopilotSystem.h"
+#include "Source/DataControl/ProfileDataContainer.h"
 #include "Source/Game/Race/RaceMaster.h"
 #include "Source/InputControl/DesktopTilt.h"
-#include "Engine/Storage/DataFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,10 +57,10 @@ nlohmann::json raceSummary(engine::Runtime& runtime) {
     s["score"] = 0;
     s["close_overtakes"] = 0;
     if (RaceMaster* race = RaceMaster::instance.get()) {
-        const char* state = !race->IsGameOn() ? "over"
+        const char* state = !race->IsGameOn()      ? "over"
                             : race->gameEndingSoon ? "ending"
-                            : race->isDead ? "wrecked"
-                                           : "running";
+                            : race->isDead         ? "wrecked"
+                                                   : "running";
         s["race_state"] = state;
         s["distance"] = race->DistanceTraveled();
         s["score"] = race->TotalScore();
@@ -144,6 +146,9 @@ int runGame(const RunOptions& options) {
     if (!options.headless) {
         installDesktopTilt(runtime);
     }
+    if (options.scene != "start") {
+        createPersistentObjects(runtime); // as the start scene would have
+    }
     runtime.loadScene(options.scene);
 
     if (windowed) {
@@ -159,6 +164,12 @@ int runGame(const RunOptions& options) {
     }
 
     const nlohmann::json summary = raceSummary(runtime);
+    if (options.listUi) {
+        for (const std::string& line : listClickableUi(runtime)) {
+            std::printf("%s\n", line.c_str());
+        }
+        std::fflush(stdout);
+    }
     runtime.shutdown(); // every data master saves as its scene goes away
     engine::Preferences::save();
     if (options.summary) {

@@ -3,12 +3,13 @@
 #include "Content/Art/ArtAssets.h"
 #include "Content/Data/DataAssets.h"
 #include "Content/Layouts/Controls/ControlsLayouts.h"
-#include "Content/Templates/Cars/CarTemplates.h"
+#include "Content/Layouts/Menu/MenuLayouts.h"
 #include "Content/Layouts/RaceHud/RaceHud.h"
-#include "Content/Templates/RaceEffects/RaceEffectTemplates.h"
-#include "Content/Templates/Traffic/TrafficTemplates.h"
 #include "Content/Scenes/Scenes.h"
+#include "Content/Templates/Cars/CarTemplates.h"
+#include "Content/Templates/RaceEffects/RaceEffectTemplates.h"
 #include "Content/Templates/Tiles/TileTemplates.h"
+#include "Content/Templates/Traffic/TrafficTemplates.h"
 
 namespace velkora {
 
@@ -18,6 +19,7 @@ void registerContent(engine::Runtime& runtime) {
     connectPaintColors(DataAssets::shared().cars);
     registerControlsLayouts(runtime, &art::ArtAssets::of(runtime));
     registerRaceHud(runtime);
+    registerMenuLayouts(runtime);
     registerTrafficTemplates(runtime);
     registerRaceEffectTemplates(runtime);
     registerScenes(runtime);

@@ -1,24 +1,27 @@
 #include "Content/Scenes/Scenes.h"
 
 #include "Content/Data/DataAssets.h"
+#include "Content/Layouts/Menu/MenuLayouts.h"
 #include "Content/Layouts/RaceHud/RaceHud.h"
 #include "Content/Templates/RaceEffects/RaceEffectTemplates.h"
 #include "Content/Templates/Traffic/TrafficTemplates.h"
 #include "Engine/Core/Runtime.h"
-#include "Engine/Core/Time.h"
 #include "Engine/Physics/BoxCollider.h"
-#include "Engine/UI/Button.h"
 #include "Engine/Scene/Environment.h"
-#include "Source/DataControl/GameDataContainer.h"
-#include "Source/InputControl/InputMaster.h"
+#include "Engine/UI/Button.h"
+#include "Source/Analytics/AnalyticsHelper.h"
+#include "Source/Audio/AudioObject.h"
 #include "Source/DataControl/Constants.h"
 #include "Source/DataControl/DataMaster.h"
+#include "Source/DataControl/GameDataContainer.h"
 #include "Source/Game/Components/OppositeDirectionTrigger.h"
 #include "Source/Game/Race/PlayerCreator.h"
 #include "Source/Game/Race/RaceMaster.h"
-#include "Source/Vehicles/Cameras/RaceCamera.h"
+#include "Source/Game/Scenes/ScenesMaster.h"
+#include "Source/InputControl/InputMaster.h"
 #include "Source/TileControl/TilesMaster.h"
 #include "Source/Utilities/ContainerMaster.h"
+#include "Source/Vehicles/Cameras/RaceCamera.h"
 
 namespace velkora {
 
@@ -28,28 +31,48 @@ engine::Transform* node(engine::Runtime& r, const char* name, engine::Transform*
     return &r.createObject(name, parent)->transform();
 }
 
-// Restart and leave: until the scene master and the garage exist, leaving a race starts the
-// next one (the garage when the game has it).
-void wireSceneButtons(engine::Runtime& r, engine::SceneObject& hud) {
+// The scene changes of the HUD's buttons, and the settings panel on its settings window.
+void wireHud(engine::SceneObject& hud) {
     auto* layout = hud.getComponent<RaceHudLayout>();
     if (!layout) {
         return;
     }
-    engine::Runtime* runtime = &r; // outlives the scene and its buttons
-    auto load = [runtime](const char* scene) {
-        return [runtime, scene] {
-            engine::Time::setTimeScale(1.0f); // a paused race must not leave the next scene frozen
-            runtime->loadScene(runtime->hasScene(scene) ? scene : "race");
+    auto scenes = [](void (ScenesMaster::*load)()) {
+        return [load] {
+            if (ScenesMaster* master = ScenesMaster::instance.get()) {
+                (master->*load)();
+            }
         };
     };
-    for (engine::Button* leave : {layout->quitYesButton, layout->garageButton}) {
-        if (leave) {
-            leave->onClick.addListener(load("garage"));
-        }
+    // Leaving a race half-way shows a video advert first; the game-over screen has had its
+    // interstitial already.
+    if (layout->quitYesButton) {
+        layout->quitYesButton->onClick.addListener(scenes(&ScenesMaster::loadGarageSceneAfterAds));
+    }
+    if (layout->garageButton) {
+        layout->garageButton->onClick.addListener(scenes(&ScenesMaster::loadGarageScene));
     }
     if (layout->restartButton) {
-        layout->restartButton->onClick.addListener(load("race"));
+        auto* tracking = layout->restartButton->sceneObject().addComponent<AnalyticsHelper>();
+        layout->restartButton->onClick.addListener([tracking] { tracking->TrackRestartClick(); });
+        layout->restartButton->onClick.addListener(scenes(&ScenesMaster::loadRaceScene));
     }
+
+    SettingsControls settings;
+    settings.screen = layout->settingsPanel;
+    settings.musicSlider = layout->musicSlider;
+    settings.soundSlider = layout->soundSlider;
+    settings.musicLower = layout->musicLower;
+    settings.musicRise = layout->musicRise;
+    settings.soundLower = layout->soundLower;
+    settings.soundRise = layout->soundRise;
+    settings.toggleTilt = layout->toggleTilt;
+    settings.toggleButtons = layout->toggleButtons;
+    settings.toggleLow = layout->toggleLow;
+    settings.toggleMedium = layout->toggleMedium;
+    settings.toggleHigh = layout->toggleHigh;
+    settings.applyChangesPanel = layout->applyChangesPanel;
+    attachSettingsPanel(hud, settings);
 }
 
 } // namespace
@@ -57,7 +80,8 @@ void wireSceneButtons(engine::Runtime& r, engine::SceneObject& hud) {
 // The race: data master, the race's masters and containers, the road, the opposite-lane
 // trigger, the player's car (built by the player creator) and the follow camera.
 void buildRaceScene(engine::Runtime& r) {
-    r.createObject("DataMaster")->addComponent<DataMaster>()->dataContainers = DataAssets::shared().containers();
+    r.createObject("DataMaster")->addComponent<DataMaster>()->dataContainers =
+        DataAssets::shared().containers();
 
     engine::SceneObject* containers = r.createObject("Containers");
     auto* cm = containers->addComponent<ContainerMaster>();
@@ -68,7 +92,8 @@ void buildRaceScene(engine::Runtime& r) {
 
     // The sky and fog of the chosen location: a clear green morning, or a hazy desert noon.
     auto* environment = r.createObject("Environment")->addComponent<engine::Environment>();
-    const bool desert = GameDataContainer::instance && GameDataContainer::instance->worldType == WORLD_TYPE::WORLD_B;
+    const bool desert =
+        GameDataContainer::instance && GameDataContainer::instance->worldType == WORLD_TYPE::WORLD_B;
     environment->fog.enabled = true;
     environment->fog.start = 120.0f;
     environment->fog.end = 290.0f;
@@ -115,9 +140,12 @@ void buildRaceScene(engine::Runtime& r) {
     auto* input = r.createObject("InputMaster")->addComponent<InputMaster>();
     if (engine::SceneObject* hud = r.instantiate(kRaceHudTemplate)) {
         linkRaceHud(*hud, *race, input);
-        wireSceneButtons(r, *hud);
+        wireHud(*hud);
     }
-    r.instantiate(kInterfaceSoundsTemplate);
+    createSceneFlow(r);
+    if (!AudioObject::instance) {
+        r.instantiate(kInterfaceSoundsTemplate); // a scene opened without the persistent objects
+    }
     r.instantiate(kRaceMusicTemplate);
 }
 

@@ -1,6 +1,7 @@
 #include "App/CommandLine.h"
 #include "App/GameRunner.h"
 #include "Content/Layouts/RaceHud/RaceHud.h"
+#include "Engine/Core/Time.h"
 #include "Engine/UI/Button.h"
 #include "Content/ContentRegistry.h"
 #include "Engine/Core/Runtime.h"
@@ -75,23 +76,35 @@ TEST_F(RaceSceneTest, RoadMovesAtTheDrivingSpeedAndRecyclesInRingOrder) {
 
 namespace {
 
-TEST_F(RaceSceneTest, RestartAndLeaveButtonsStartTheNextRaceUnfrozen) {
-    run(0.1f);
-    // Each round takes its button from the HUD of the race then running.
+// Restart, back to the garage, and leaving a paused race (after the advert that the test
+// network, switched off here, does not show): each loads its scene behind the loading bar with
+// the race frozen meanwhile, and the next scene starts unfrozen.
+TEST_F(RaceSceneTest, HudButtonsLoadTheirSceneThroughTheLoadingBar) {
     using Pick = engine::Button* RaceHudLayout::*;
-    for (Pick pick : {&RaceHudLayout::restartButton, &RaceHudLayout::garageButton, &RaceHudLayout::quitYesButton}) {
+    const struct {
+        Pick button;
+        const char* scene;
+    } cases[] = {{&RaceHudLayout::restartButton, "race"},
+                 {&RaceHudLayout::garageButton, "garage"},
+                 {&RaceHudLayout::quitYesButton, "garage"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        ASSERT_TRUE(runtime.loadScene("race"));
+        run(0.1f);
         auto* layout = runtime.findComponent<RaceHudLayout>();
         ASSERT_NE(layout, nullptr);
-        engine::Button* b = layout->*pick;
+        engine::Button* b = layout->*c.button;
         ASSERT_NE(b, nullptr);
         const int loads = runtime.sceneLoadCount();
         engine::Time::setTimeScale(0.0f); // as from the pause menu
         b->onClick.invoke();
-        runtime.frame(1.0f / 60.0f);
+        run(0.7f);
+        EXPECT_EQ(runtime.sceneLoadCount(), loads) << "still loading";
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f) << "the race stands still behind the bar";
+        run(3.0f);
         EXPECT_EQ(runtime.sceneLoadCount(), loads + 1);
-        EXPECT_EQ(runtime.activeSceneName(), "race");
+        EXPECT_EQ(runtime.activeSceneName(), c.scene);
         EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
-        run(0.1f);
     }
 }
 

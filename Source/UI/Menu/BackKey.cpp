@@ -1,0 +1,53 @@
+// The two handlers of the back key.
+#include "Engine/Input/Input.h"
+#include "Source/UI/Behaviours/PanelTweenAnimation.h"
+#include "Source/UI/Menu/BackButtonHandle.h"
+#include "Source/UI/Menu/BackToQuit.h"
+
+namespace velkora {
+
+namespace {
+bool backReleased() {
+    return engine::Input::getKeyUp(engine::Key::Escape);
+}
+bool shown(const engine::SceneObject* o) {
+    return o && o->activeSelf();
+}
+void setShown(engine::SceneObject* o, bool on) {
+    if (o && o->activeSelf() != on) {
+        o->setActive(on);
+    }
+}
+} // namespace
+
+void BackToQuit::update() {
+    if (backReleased() && quitpanel) {
+        quitpanel->setActive(!quitpanel->activeSelf());
+    }
+}
+
+void BackButtonHandle::update() {
+    if (backReleased()) {
+        back();
+    }
+}
+
+void BackButtonHandle::back() {
+    if (shown(modePanel)) {
+        setShown(modePanel, false);
+        setShown(locationPanel, false);
+    } else if (shown(locationPanel)) {
+        setShown(modePanel, true);
+        setShown(locationPanel, false);
+    } else if (shown(quitPanel)) {
+        if (auto* animation = quitPanel->getComponent<PanelTweenAnimation>()) {
+            animation->DoGameObjectDisable();
+        } else {
+            setShown(quitPanel, false);
+        }
+    } else {
+        setShown(quitPanel, true);
+    }
+}
+
+} // namespace velkora
