@@ -1,16 +1,11 @@
 #include "Source/UI/Menu/UiMaster.h"
 
 #include "Engine/Core/Log.h"
+#include "Source/GarageSystem/GarageMerchant.h"
 #include "Source/UI/Base/BasePanel.h"
 #include "Source/UI/Menu/PopUpAddCash.h"
 
 namespace velkora {
-
-onPurchase& UiMaster::onPurchaseFailed() {
-    static onPurchase event{"GarageMerchant", "onPurchaseFailed", "onPurchase",
-                            "No listeners found for event 'onPurchaseFailed'"};
-    return event;
-}
 
 void UiMaster::onEnable() {
     subscribe();
@@ -21,11 +16,11 @@ void UiMaster::onDisable() {
 }
 
 void UiMaster::subscribe() {
-    onPurchaseFailed().add(this, &UiMaster::spawnPopUpPanel);
+    GarageMerchant::onPurchaseFailed.add(this, &UiMaster::spawnPopUpPanel);
 }
 
 void UiMaster::unsubscribe() {
-    onPurchaseFailed().remove(this, &UiMaster::spawnPopUpPanel);
+    GarageMerchant::onPurchaseFailed.remove(this, &UiMaster::spawnPopUpPanel);
 }
 
 void UiMaster::start() {

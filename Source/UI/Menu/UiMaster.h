@@ -13,8 +13,6 @@ class BasePanel;
 
 using onCar = engine::StaticEvent<const UiObject&>;
 using onStart = engine::StaticEvent<>;
-// A failed garage purchase: the prices in cash and diamonds of the item.
-using onPurchase = engine::StaticEvent<int, int>;
 
 // The master of the menu screens on top of the garage: which screen shows first (the
 // touch-to-start splash once per run, then the garage screen), the car-switch and start-game
@@ -25,10 +23,6 @@ public:
                                     "No listeners found for event 'onCarSwitch'"};
     static inline onStart onStartGame{"UiMaster", "onStartGame", "onStart",
                                       "No listeners found for event 'onStartGame'"};
-    // Raised by the garage merchant when the player cannot pay; declared here until the garage
-    // declares its own (the pop-up is the menu's).
-    static onPurchase& onPurchaseFailed();
-
     // True until the first UiMaster of the run starts.
     static inline bool showTouchSplash = true;
 
