@@ -31,6 +31,7 @@ SceneObject* buildLoadingScreen(engine::Runtime& r, HudSprites& sprites) {
     auto* manager = root->addComponent<LoadingManager>();
     manager->loadingProgressBar =
         ui.bar("ProgressBar", tf(panel), kBottom, {0.0f, -40.0f}, {640.0f, 26.0f}, kAccent);
+    manager->loadingProgressBar->setValueWithoutNotify(0.0f);
     manager->processLabel =
         ui.text(ui.node("Percent", tf(panel), kTopRight, {-40.0f, 22.0f}, {200.0f, 40.0f}, {1.0f, 0.0f}), 30,
                 TextAnchor::MiddleRight, kAccent, "0%", true);

@@ -114,7 +114,7 @@ void buildSplash(UiBuilder& ui, SceneObject* root, MenuScreensLayout& layout) {
 
 void buildGameType(UiBuilder& ui, SceneObject* root, MenuScreensLayout& layout) {
     SceneObject* window = nullptr;
-    SceneObject* screen = ui.modal("GameType", tf(root), {640.0f, 420.0f}, window, "MAINMENU/GAME_TYPE");
+    SceneObject* screen = ui.modal("GameType", tf(root), {640.0f, 400.0f}, window, "MAINMENU/GAME_TYPE");
     auto* panel = screen->addComponent<GameTypePanel>();
     panel->panelType = PANEL_TYPE::MISC;
     panel->panel = screen;
@@ -146,7 +146,7 @@ void buildGameType(UiBuilder& ui, SceneObject* root, MenuScreensLayout& layout) 
 
 void buildLocation(UiBuilder& ui, SceneObject* root, MenuScreensLayout& layout) {
     SceneObject* window = nullptr;
-    SceneObject* screen = ui.modal("Location", tf(root), {640.0f, 420.0f}, window, "MAINMENU/LOCATION");
+    SceneObject* screen = ui.modal("Location", tf(root), {640.0f, 400.0f}, window, "MAINMENU/LOCATION");
     auto* panel = screen->addComponent<LocationPanel>();
     panel->panelType = PANEL_TYPE::MISC;
     panel->panel = screen;
