@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/Core/StaticEvent.h"
-#include "Source/Utilities/CustomMono.h"
+#include "Source/Game/Components/TrafficCarTrigger.h"
 
 namespace velkora {
 
@@ -10,16 +10,13 @@ using onDisableTrigger = engine::StaticEvent<engine::SceneObject*>;
 
 // A trigger volume that reports every traffic car reaching it, so the traffic master takes the
 // car back.
-class DisableTrigger : public CustomMono {
+class DisableTrigger : public TrafficCarTrigger {
 public:
     static inline onDisableTrigger onTouchDisable{"DisableTrigger", "onTouchDisable", "onDisableTrigger",
                                                   "No listeners found for event 'onTouchDisable'"};
 
-    void triggerEnter(engine::BoxCollider& other) override;
-
 protected:
-    void awake() override { initializeCustomMono(); }
-    void start() override;
+    void trafficCarEntered(engine::SceneObject& trafficCar) override { onTouchDisable.raise(&trafficCar); }
 };
 
 } // namespace velkora

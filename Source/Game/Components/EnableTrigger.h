@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/Core/StaticEvent.h"
-#include "Source/Utilities/CustomMono.h"
+#include "Source/Game/Components/TrafficCarTrigger.h"
 
 namespace velkora {
 
@@ -10,16 +10,13 @@ using onEnableTrigger = engine::StaticEvent<>;
 
 // A trigger volume that reports traffic cars reaching it. Nothing in the game listens, so every
 // touch only logs the event's warning.
-class EnableTrigger : public CustomMono {
+class EnableTrigger : public TrafficCarTrigger {
 public:
     static inline onEnableTrigger onTouchEnable{"EnableTrigger", "onTouchEnable", "onEnableTrigger",
                                                 "No listeners found for event 'onTouchEnable'"};
 
-    void triggerEnter(engine::BoxCollider& other) override;
-
 protected:
-    void awake() override { initializeCustomMono(); }
-    void start() override;
+    void trafficCarEntered(engine::SceneObject&) override { onTouchEnable.raise(); }
 };
 
 } // namespace velkora

@@ -1,19 +1,19 @@
-#include "Source/Game/Components/EnableTrigger.h"
+#include "Source/Game/Components/TrafficCarTrigger.h"
 
 #include "Engine/Physics/BoxCollider.h"
 #include "Source/DataControl/Constants.h"
 
 namespace velkora {
 
-void EnableTrigger::start() {
+void TrafficCarTrigger::start() {
     if (cBoxCollider) {
         cBoxCollider->setIsTrigger(true);
     }
 }
 
-void EnableTrigger::triggerEnter(engine::BoxCollider& other) {
+void TrafficCarTrigger::triggerEnter(engine::BoxCollider& other) {
     if (other.sceneObject().compareTag(Constants::TAG_TRAFFIC_CAR)) {
-        onTouchEnable.raise();
+        trafficCarEntered(other.sceneObject());
     }
 }
 
