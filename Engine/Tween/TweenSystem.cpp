@@ -148,139 +148,122 @@ void TweenSystem::flushReleased() {
 
 // ---------------------------------------------------------------- creation
 
-TweenHandle TweenSystem::floatTo(std::function<float()> getter, std::function<void(float)> setter, float to,
-                                 float duration) {
-    if (!getter || !setter) {
-        Log::error("A float tween needs a getter and a setter; none was created");
-        return {};
-    }
-    const uint32_t i = acquire(TweenKind::Float, duration);
-    TweenData& t = *slots_[i];
+namespace {
+
+// What a slot keeps of a value tween's getter and setter, by the value's type. A "...FromTo"
+// tween has no getter (an empty one is kept empty).
+void keepAccessors(TweenData& t, std::function<float()> getter, std::function<void(float)> setter) {
     t.floatGetter = std::move(getter);
     t.floatSetter = std::move(setter);
-    t.to.x = to;
+}
+void keepAccessors(TweenData& t, std::function<int()> getter, std::function<void(int)> setter) {
+    t.intGetter = std::move(getter);
+    t.intSetter = std::move(setter);
+}
+void keepAccessors(TweenData& t, std::function<glm::vec2()> getter,
+                   std::function<void(const glm::vec2&)> setter) {
+    t.dims = 2;
+    if (getter) {
+        t.vecGetter = [g = std::move(getter)] { return glm::vec3(g(), 0.0f); };
+    }
+    t.vecSetter = [s = std::move(setter)](const glm::vec3& v) { s(glm::vec2(v)); };
+}
+void keepAccessors(TweenData& t, std::function<glm::vec3()> getter,
+                   std::function<void(const glm::vec3&)> setter) {
+    t.dims = 3;
+    t.vecGetter = std::move(getter);
+    t.vecSetter = std::move(setter);
+}
+
+// A value as the slot's three components (the unused ones 0).
+glm::dvec3 components(float v) {
+    return {v, 0.0, 0.0};
+}
+glm::dvec3 components(int v) {
+    return {v, 0.0, 0.0};
+}
+glm::dvec3 components(const glm::vec2& v) {
+    return glm::dvec3(v, 0.0);
+}
+glm::dvec3 components(const glm::vec3& v) {
+    return glm::dvec3(v);
+}
+
+} // namespace
+
+template <class Value, class Getter, class Setter>
+TweenHandle TweenSystem::valueTween(const char* tween, TweenKind kind, Getter getter, Setter setter,
+                                    const std::optional<Value>& from, const Value& to, float duration) {
+    if (!setter || (!from && !getter)) {
+        Log::error(std::string(tween) + (from ? " needs a setter" : " needs a getter and a setter") +
+                   "; none was created");
+        return {};
+    }
+    const uint32_t i = acquire(kind, duration);
+    TweenData& t = *slots_[i];
+    keepAccessors(t, std::move(getter), std::move(setter));
+    t.to = components(to);
+    if (from) {
+        t.from = components(*from);
+        t.fromCurrent = false;
+    }
     return handleOf(i);
+}
+
+TweenHandle TweenSystem::floatTo(std::function<float()> getter, std::function<void(float)> setter, float to,
+                                 float duration) {
+    return valueTween<float>("A float tween", TweenKind::Float, std::move(getter), std::move(setter), {}, to,
+                             duration);
 }
 
 TweenHandle TweenSystem::floatFromTo(std::function<void(float)> setter, float from, float to,
                                      float duration) {
-    if (!setter) {
-        Log::error("A float tween needs a setter; none was created");
-        return {};
-    }
-    const uint32_t i = acquire(TweenKind::Float, duration);
-    TweenData& t = *slots_[i];
-    t.floatSetter = std::move(setter);
-    t.from.x = from;
-    t.to.x = to;
-    t.fromCurrent = false;
-    return handleOf(i);
+    return valueTween<float>("A float tween", TweenKind::Float, std::function<float()>(), std::move(setter),
+                             from, to, duration);
 }
 
 TweenHandle TweenSystem::intTo(std::function<int()> getter, std::function<void(int)> setter, int to,
                                float duration) {
-    if (!getter || !setter) {
-        Log::error("An integer tween needs a getter and a setter; none was created");
-        return {};
-    }
-    const uint32_t i = acquire(TweenKind::Int, duration);
-    TweenData& t = *slots_[i];
-    t.intGetter = std::move(getter);
-    t.intSetter = std::move(setter);
-    t.to.x = to;
-    return handleOf(i);
+    return valueTween<int>("An integer tween", TweenKind::Int, std::move(getter), std::move(setter), {}, to,
+                           duration);
 }
 
 TweenHandle TweenSystem::intFromTo(std::function<void(int)> setter, int from, int to, float duration) {
-    if (!setter) {
-        Log::error("An integer tween needs a setter; none was created");
-        return {};
-    }
-    const uint32_t i = acquire(TweenKind::Int, duration);
-    TweenData& t = *slots_[i];
-    t.intSetter = std::move(setter);
-    t.from.x = from;
-    t.to.x = to;
-    t.fromCurrent = false;
-    return handleOf(i);
+    return valueTween<int>("An integer tween", TweenKind::Int, std::function<int()>(), std::move(setter),
+                           from, to, duration);
 }
 
 TweenHandle TweenSystem::vec2To(std::function<glm::vec2()> getter,
                                 std::function<void(const glm::vec2&)> setter, const glm::vec2& to,
                                 float duration) {
-    if (!getter || !setter) {
-        Log::error("A vector tween needs a getter and a setter; none was created");
-        return {};
-    }
-    const uint32_t i = acquire(TweenKind::Vector, duration);
-    TweenData& t = *slots_[i];
-    t.dims = 2;
-    t.vecGetter = [g = std::move(getter)] { return glm::vec3(g(), 0.0f); };
-    t.vecSetter = [s = std::move(setter)](const glm::vec3& v) { s(glm::vec2(v)); };
-    t.to = glm::dvec3(to, 0.0);
-    return handleOf(i);
+    return valueTween<glm::vec2>("A vector tween", TweenKind::Vector, std::move(getter), std::move(setter),
+                                 {}, to, duration);
 }
 
 TweenHandle TweenSystem::vec2FromTo(std::function<void(const glm::vec2&)> setter, const glm::vec2& from,
                                     const glm::vec2& to, float duration) {
-    if (!setter) {
-        Log::error("A vector tween needs a setter; none was created");
-        return {};
-    }
-    const uint32_t i = acquire(TweenKind::Vector, duration);
-    TweenData& t = *slots_[i];
-    t.dims = 2;
-    t.vecSetter = [s = std::move(setter)](const glm::vec3& v) { s(glm::vec2(v)); };
-    t.from = glm::dvec3(from, 0.0);
-    t.to = glm::dvec3(to, 0.0);
-    t.fromCurrent = false;
-    return handleOf(i);
+    return valueTween<glm::vec2>("A vector tween", TweenKind::Vector, std::function<glm::vec2()>(),
+                                 std::move(setter), from, to, duration);
 }
 
 TweenHandle TweenSystem::vec3To(std::function<glm::vec3()> getter,
                                 std::function<void(const glm::vec3&)> setter, const glm::vec3& to,
                                 float duration) {
-    if (!getter || !setter) {
-        Log::error("A vector tween needs a getter and a setter; none was created");
-        return {};
-    }
-    const uint32_t i = acquire(TweenKind::Vector, duration);
-    TweenData& t = *slots_[i];
-    t.dims = 3;
-    t.vecGetter = std::move(getter);
-    t.vecSetter = std::move(setter);
-    t.to = glm::dvec3(to);
-    return handleOf(i);
+    return valueTween<glm::vec3>("A vector tween", TweenKind::Vector, std::move(getter), std::move(setter),
+                                 {}, to, duration);
 }
 
 TweenHandle TweenSystem::vec3FromTo(std::function<void(const glm::vec3&)> setter, const glm::vec3& from,
                                     const glm::vec3& to, float duration) {
-    if (!setter) {
-        Log::error("A vector tween needs a setter; none was created");
-        return {};
-    }
-    const uint32_t i = acquire(TweenKind::Vector, duration);
-    TweenData& t = *slots_[i];
-    t.dims = 3;
-    t.vecSetter = std::move(setter);
-    t.from = glm::dvec3(from);
-    t.to = glm::dvec3(to);
-    t.fromCurrent = false;
-    return handleOf(i);
+    return valueTween<glm::vec3>("A vector tween", TweenKind::Vector, std::function<glm::vec3()>(),
+                                 std::move(setter), from, to, duration);
 }
 
+// An alpha is a float tween whose written value is clamped (TweenKind::Alpha).
 TweenHandle TweenSystem::alpha(std::function<float()> getter, std::function<void(float)> setter, float to,
                                float duration) {
-    if (!getter || !setter) {
-        Log::error("An alpha tween needs a getter and a setter; none was created");
-        return {};
-    }
-    const uint32_t i = acquire(TweenKind::Alpha, duration);
-    TweenData& t = *slots_[i];
-    t.floatGetter = std::move(getter);
-    t.floatSetter = std::move(setter);
-    t.to.x = to;
-    return handleOf(i);
+    return valueTween<float>("An alpha tween", TweenKind::Alpha, std::move(getter), std::move(setter), {}, to,
+                             duration);
 }
 
 TweenHandle TweenSystem::fade(Component& fadeable, float to, float duration) {

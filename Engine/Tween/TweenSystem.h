@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -115,6 +116,12 @@ private:
     TweenData* live(uint32_t index, uint32_t generation);
     TweenHandle handleOf(uint32_t index) const;
     uint32_t acquire(TweenKind kind, float duration);
+    // The part every value tween shares: refused (logged, naming the `tween`) without a setter,
+    // or without a getter when no `from` is given; otherwise a slot of `kind` from `from` (or the
+    // getter's value when the tween starts) to `to`.
+    template <class Value, class Getter, class Setter>
+    TweenHandle valueTween(const char* tween, TweenKind kind, Getter getter, Setter setter,
+                           const std::optional<Value>& from, const Value& to, float duration);
     TweenHandle makeTransformTween(TweenKind kind, Transform& transform, const glm::vec3& to, float duration);
     void release(uint32_t index);
     void flushReleased();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -432,6 +433,46 @@ TEST_F(TweenSystemTest, VectorTweensWriteThroughTheirSetter) {
     EXPECT_FLOAT_EQ(anchored.x, -75.0f);
     close.restart();
     EXPECT_FLOAT_EQ(anchored.x, 50.0f) << "close starts from where it first started";
+}
+
+// Every value tween is refused without its setter, and a "...To" one also without its getter,
+// each saying which kind of tween it is.
+TEST_F(TweenSystemTest, ValueTweensWithoutTheirAccessorsAreRefused) {
+    const auto f = [](float) {};
+    const auto i = [](int) {};
+    const auto v2 = [](const glm::vec2&) {};
+    const auto v3 = [](const glm::vec3&) {};
+    const struct {
+        const char* name;
+        std::function<TweenHandle(TweenSystem&)> create;
+        const char* message;
+    } cases[] = {
+        {"floatTo without getter", [&](TweenSystem& t) { return t.floatTo(nullptr, f, 1.0f, 1.0f); },
+         "A float tween needs a getter and a setter; none was created"},
+        {"floatTo without setter",
+         [&](TweenSystem& t) { return t.floatTo([] { return 0.0f; }, nullptr, 1.0f, 1.0f); },
+         "A float tween needs a getter and a setter; none was created"},
+        {"intTo", [&](TweenSystem& t) { return t.intTo(nullptr, i, 1, 1.0f); },
+         "An integer tween needs a getter and a setter; none was created"},
+        {"intFromTo", [&](TweenSystem& t) { return t.intFromTo(nullptr, 0, 1, 1.0f); },
+         "An integer tween needs a setter; none was created"},
+        {"vec2To", [&](TweenSystem& t) { return t.vec2To(nullptr, v2, {}, 1.0f); },
+         "A vector tween needs a getter and a setter; none was created"},
+        {"vec2FromTo", [&](TweenSystem& t) { return t.vec2FromTo(nullptr, {}, {}, 1.0f); },
+         "A vector tween needs a setter; none was created"},
+        {"vec3To", [&](TweenSystem& t) { return t.vec3To(nullptr, v3, {}, 1.0f); },
+         "A vector tween needs a getter and a setter; none was created"},
+        {"vec3FromTo", [&](TweenSystem& t) { return t.vec3FromTo(nullptr, {}, {}, 1.0f); },
+         "A vector tween needs a setter; none was created"},
+        {"alpha", [&](TweenSystem& t) { return t.alpha(nullptr, f, 1.0f, 1.0f); },
+         "An alpha tween needs a getter and a setter; none was created"},
+    };
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        EXPECT_FALSE(c.create(tweens).alive()) << c.name;
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, c.message)) << c.name;
+    }
+    EXPECT_EQ(tweens.activeCount(), 0);
 }
 
 TEST_F(TweenSystemTest, BadInputIsRefusedWithAMessage) {
