@@ -14,15 +14,9 @@ void InputAccelerometer::updateInput() {
         return;
     }
     beginHeldLooks();
-    isUsingHorn = master_.hornButton && master_.hornButton->getButtonDown();
+    readHorn();
     steerInput = getSteerInput();
-    UIButton* gas = master_.gasButton;
-    UIButton* brake = master_.brakeButton;
-    isPositiveDrive = gas && gas->getButton();
-    isNegativeDrive = brake && brake->getButton();
-    posSensDrive = gas ? gas->inputSensitivity : 0.0f;
-    negSensDrive = brake ? brake->inputSensitivity : 0.0f;
-    driveInput = getDriveInput(isPositiveDrive, isNegativeDrive, posSensDrive, negSensDrive);
+    readDrive();
     endHeldLooks();
 }
 
@@ -37,11 +31,6 @@ float InputAccelerometer::getSteerInput() {
     smoothedSteer = engine::math::smoothDamp(smoothedSteer, inputSteer, smoothSteerVel, catchUpDelay,
                                              engine::Time::deltaTime());
     return smoothedSteer;
-}
-
-float InputAccelerometer::getDriveInput(bool positive, bool negative, float posSens, float negSens) {
-    return stepRamps(positive, negative, posSens, negSens, inputRightDrive, inputLeftDrive, master_.gasButton,
-                     master_.brakeButton);
 }
 
 } // namespace velkora

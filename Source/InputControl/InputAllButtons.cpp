@@ -21,7 +21,7 @@ void InputAllButtons::updateInput() {
         return;
     }
     beginHeldLooks();
-    isUsingHorn = master_.hornButton && master_.hornButton->buttonClicked;
+    readHorn();
     UIButton* right = master_.steerRightButton;
     UIButton* left = master_.steerLeftButton;
     // The pressed flags are kept for reference; the steering itself follows the touches.
@@ -30,13 +30,7 @@ void InputAllButtons::updateInput() {
     posSensSteer = right ? right->inputSensitivity : 0.0f;
     negSensSteer = left ? left->inputSensitivity : 0.0f;
     steerInput = getSteerInput();
-    UIButton* gas = master_.gasButton;
-    UIButton* brake = master_.brakeButton;
-    isPositiveDrive = gas && gas->getButton();
-    isNegativeDrive = brake && brake->getButton();
-    posSensDrive = gas ? gas->inputSensitivity : 0.0f;
-    negSensDrive = brake ? brake->inputSensitivity : 0.0f;
-    driveInput = getDriveInput(isPositiveDrive, isNegativeDrive, posSensDrive, negSensDrive);
+    readDrive();
     endHeldLooks();
 }
 
@@ -84,11 +78,6 @@ float InputAllButtons::getSteerInput() {
     }
     return stepRamps(right, left, posSensSteer, negSensSteer, inputRightSteer, inputLeftSteer,
                      master_.steerRightButton, master_.steerLeftButton);
-}
-
-float InputAllButtons::getDriveInput(bool positive, bool negative, float posSens, float negSens) {
-    return stepRamps(positive, negative, posSens, negSens, inputRightDrive, inputLeftDrive, master_.gasButton,
-                     master_.brakeButton);
 }
 
 } // namespace velkora

@@ -1,22 +1,16 @@
 #pragma once
 
-#include "Source/InputControl/BaseInput.h"
+#include "Source/InputControl/PedalInput.h"
 
 #include "Engine/Render/UiTypes.h"
 
 namespace velkora {
 
 // All-button steering: two steering buttons tracked by touch position, pedals and horn.
-class InputAllButtons : public BaseInput {
+class InputAllButtons : public PedalInput {
 public:
-    using BaseInput::BaseInput;
+    using PedalInput::PedalInput;
 
-    float inputRightDrive = 0.0f; // 0..1, gas
-    float inputLeftDrive = 0.0f;  // -1..0, brake
-    float posSensDrive = 0.0f;
-    float negSensDrive = 0.0f;
-    bool isPositiveDrive = false;
-    bool isNegativeDrive = false;
     float inputRightSteer = 0.0f; // 0..1
     float inputLeftSteer = 0.0f;  // -1..0
     float posSensSteer = 0.0f;
@@ -26,7 +20,6 @@ public:
 
     void updateInput() override;
     float getSteerInput();
-    float getDriveInput(bool positive, bool negative, float posSens, float negSens);
 
     // The screen rectangle of a steering button's clickable region (its ClickableRegion child),
     // or nothing when the button has none.
