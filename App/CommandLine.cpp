@@ -23,6 +23,7 @@ const char* usageText() {
            "  --list-ui                        on quit, print every shown clickable UI object: PATH, "
            "interactable\n"
            "                                   or disabled, and its label\n"
+           "  --verbose                        print every log line (default: warnings, errors, milestones)\n"
            "  --help                           this text\n"
            "       velkora prefs [list|get KEY|set KEY int|float|string VALUE|delete KEY] [--data-dir DIR]\n";
 }
@@ -119,6 +120,8 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& args) {
             o.summary = true;
         } else if (a == "--list-ui") {
             o.listUi = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) {
                 return UsageError{"--data-dir needs a folder"};

@@ -26,6 +26,7 @@ struct RunOptions {
     std::optional<double> screenshotAt;
     bool summary = false;
     bool listUi = false;
+    bool verbose = false; // every log line on the console, not only warnings, errors, milestones
 };
 
 // `velkora prefs ...`

@@ -35,11 +35,20 @@ namespace velkora::app {
 
 namespace {
 
-std::optional<std::filesystem::path> openDataFolder(const std::string& explicitDir) {
+// A game run (`withLog`) also keeps its full log in the folder, opened before the services so
+// that what they report about damaged files is in it.
+std::optional<std::filesystem::path> openDataFolder(const std::string& explicitDir, bool withLog = false) {
     auto folder = engine::DataFolder::choose(engine::DataFolder::fromEnvironment(explicitDir));
     if (!folder) {
         std::fprintf(stderr, "velkora: no usable data folder: %s\n", folder.error().c_str());
         return std::nullopt;
+    }
+    if (withLog) {
+        if (std::string problem = engine::Log::openFile(*folder / "velkora.log"); !problem.empty()) {
+            engine::Log::warning("Log: " + problem);
+        }
+        engine::Log::milestone("Velkora started; data folder " + folder->string() +
+                               ", full log in velkora.log");
     }
     if (std::string error = engine::Services::open(*folder); !error.empty()) {
         std::fprintf(stderr, "velkora: %s\n", error.c_str());
@@ -105,7 +114,8 @@ int runGame(const RunOptions& options) {
                              "run with --headless\n");
         return 1;
     }
-    if (!openDataFolder(options.dataDir)) {
+    engine::Log::setVerbose(options.verbose);
+    if (!openDataFolder(options.dataDir, true)) {
         return 1;
     }
     engine::Random::seed(options.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
@@ -176,6 +186,7 @@ int runGame(const RunOptions& options) {
         printSummary(summary);
     }
     engine::Services::close();
+    engine::Log::closeFile();
     return 0;
 }
 

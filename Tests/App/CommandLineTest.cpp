@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 using namespace velkora::app;
 using velkora::test::runVelkora;
@@ -53,7 +54,8 @@ TEST(CommandLineTest, RejectsBadArguments) {
 }
 
 TEST(CommandLineTest, PrefsCommands) {
-    auto p = std::get<PrefsCommand>(parseCommandLine({"prefs", "set", "usercash", "int", "5", "--data-dir", "d"}));
+    auto p =
+        std::get<PrefsCommand>(parseCommandLine({"prefs", "set", "usercash", "int", "5", "--data-dir", "d"}));
     EXPECT_EQ(p.action, "set");
     EXPECT_EQ(p.key, "usercash");
     EXPECT_EQ(p.kind, "int");
@@ -62,15 +64,30 @@ TEST(CommandLineTest, PrefsCommands) {
     EXPECT_EQ(std::get<PrefsCommand>(parseCommandLine({"prefs"})).action, "list");
 }
 
-TEST(VelkoraBinaryTest, FirstAndLaterLaunches) {
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream f(p);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The console shows warnings, errors and milestones (everything with --verbose); velkora.log
+// in the data folder holds every line of the run, velkora.log.1 the run before.
+TEST(VelkoraBinaryTest, FirstAndLaterLaunchesAndTheirLogs) {
     TempDir dir;
     auto first = runVelkora({"--headless", "--data-dir", dir.str(), "--quit-after", "1"});
     EXPECT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_NE(first.err.find("First launch. Resetting all data containers."), std::string::npos) << first.err;
-    auto second = runVelkora({"--headless", "--data-dir", dir.str(), "--quit-after", "1"});
+    EXPECT_EQ(first.err.find("First launch."), std::string::npos)
+        << "info stays off the console: " << first.err;
+    EXPECT_NE(first.err.find("[info] Velkora started"), std::string::npos) << "a milestone: " << first.err;
+    EXPECT_NE(slurp(dir.path() / "velkora.log").find("First launch. Resetting all data containers."),
+              std::string::npos);
+    auto second = runVelkora({"--headless", "--verbose", "--data-dir", dir.str(), "--quit-after", "1"});
     EXPECT_EQ(second.exitCode, 0) << second.err;
     EXPECT_NE(second.err.find("Data will be loaded from disk."), std::string::npos) << second.err;
     EXPECT_EQ(second.err.find("First launch."), std::string::npos);
+    EXPECT_NE(slurp(dir.path() / "velkora.log.1").find("First launch."), std::string::npos);
+    EXPECT_EQ(slurp(dir.path() / "velkora.log").find("First launch."), std::string::npos);
 }
 
 TEST(VelkoraBinaryTest, UsageErrorsExitWithTwoAndPrintTheUsage) {
@@ -109,7 +126,7 @@ TEST(VelkoraBinaryTest, DamagedPreferenceFileDoesNotStopTheGame) {
         std::ofstream f(dir.path() / "prefs.txt", std::ios::binary);
         f << "velkora-prefs 1\nint usercash \x01\x02garbage";
     }
-    auto r = runVelkora({"--headless", "--data-dir", dir.str(), "--quit-after", "0.5"});
+    auto r = runVelkora({"--headless", "--verbose", "--data-dir", dir.str(), "--quit-after", "0.5"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("First launch."), std::string::npos);
     bool setAside = false;
