@@ -55,15 +55,23 @@ void GamepadKeys::feedPads(std::span<const engine::GamepadState> pads, engine::I
     auto hysteresis = [](bool held, float value, float press, float release) {
         return held ? value > release : value > press;
     };
-    float stickX = 0.0f, gas = 0.0f, brake = 0.0f;
-    bool left = false, right = false, up = false, down = false, nitro = false, horn = false, back = false;
+    // The game reads the merged pad itself for what it takes by action (the stick's steering,
+    // nitro, horn): the stick that is pushed furthest, every button held on any pad.
+    engine::GamepadState merged;
+    float gas = 0.0f, brake = 0.0f;
+    bool left = false, right = false, up = false, down = false, back = false;
     for (const engine::GamepadState& pad : pads) {
         if (!pad.connected) {
             continue;
         }
-        const float x = pad.axis(GamepadAxis::LeftX);
-        if (std::abs(x) > std::abs(stickX)) {
-            stickX = x;
+        merged.connected = true;
+        for (std::size_t a = 0; a < merged.axes.size(); ++a) {
+            if (std::abs(pad.axes[a]) > std::abs(merged.axes[a])) {
+                merged.axes[a] = pad.axes[a];
+            }
+        }
+        for (std::size_t b = 0; b < merged.buttons.size(); ++b) {
+            merged.buttons[b] = merged.buttons[b] || pad.buttons[b];
         }
         gas = std::max(gas, (pad.axis(GamepadAxis::RightTrigger) + 1.0f) * 0.5f);
         brake = std::max(brake, (pad.axis(GamepadAxis::LeftTrigger) + 1.0f) * 0.5f);
@@ -71,27 +79,22 @@ void GamepadKeys::feedPads(std::span<const engine::GamepadState> pads, engine::I
         right |= pad.pressed(GamepadButton::DpadRight);
         up |= pad.pressed(GamepadButton::A) || pad.pressed(GamepadButton::DpadUp);
         down |= pad.pressed(GamepadButton::B) || pad.pressed(GamepadButton::DpadDown);
-        nitro |= pad.pressed(GamepadButton::X) || pad.pressed(GamepadButton::RightBumper);
-        horn |= pad.pressed(GamepadButton::Y) || pad.pressed(GamepadButton::LeftBumper);
         back |= pad.pressed(GamepadButton::Start) || pad.pressed(GamepadButton::Back);
     }
-    stickLeft_ = hysteresis(stickLeft_, -stickX, 0.5f, 0.35f);
-    stickRight_ = hysteresis(stickRight_, stickX, 0.5f, 0.35f);
+    input.setGamepad(merged);
     gasTrigger_ = hysteresis(gasTrigger_, gas, 0.6f, 0.4f);
     brakeTrigger_ = hysteresis(brakeTrigger_, brake, 0.6f, 0.4f);
-    set(pad_, Key::Left, left || stickLeft_, input);
-    set(pad_, Key::Right, right || stickRight_, input);
+    set(pad_, Key::Left, left, input);
+    set(pad_, Key::Right, right, input);
     set(pad_, Key::Up, up || gasTrigger_, input);
     set(pad_, Key::Down, down || brakeTrigger_, input);
-    set(pad_, Key::Space, nitro, input);
-    set(pad_, Key::H, horn, input);
     set(pad_, Key::Escape, back, input);
 }
 
 void GamepadKeys::reset() {
     keyboard_.fill(false);
     pad_.fill(false);
-    stickLeft_ = stickRight_ = gasTrigger_ = brakeTrigger_ = false;
+    gasTrigger_ = brakeTrigger_ = false;
 }
 
 // ---- FocusHold ----
@@ -207,9 +210,9 @@ void WindowedRun::screenshot(const RunOptions& options) {
     std::string error;
     if (renderer_->saveScreenshot(options.screenshot, &error)) {
         const glm::ivec2 size = renderer_->framebufferSize();
-        engine::Log::info("Screenshot saved to " + options.screenshot + " (" + std::to_string(size.x) + "x" +
-                          std::to_string(size.y) + ", at " + std::to_string(runtime_.time().unscaledTime) +
-                          " s)");
+        engine::Log::milestone("Screenshot saved to " + options.screenshot + " (" + std::to_string(size.x) +
+                               "x" + std::to_string(size.y) + ", at " +
+                               std::to_string(runtime_.time().unscaledTime) + " s)");
     } else {
         engine::Log::error("Screenshot: " + options.screenshot + " couldn't be written: " + error);
     }

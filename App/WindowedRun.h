@@ -21,21 +21,21 @@ class Window;
 
 namespace velkora::app {
 
-// Gamepads play the game through the keyboard keys it reads:
-//   left stick left/right or d-pad left/right    -> Left / Right (steering)
+// Gamepads play the game partly through the keyboard keys it reads:
+//   d-pad left/right                              -> Left / Right (steering)
 //   right trigger, A or d-pad up                  -> Up (gas)
 //   left trigger, B or d-pad down                 -> Down (brake)
-//   X or right bumper                             -> Space (nitro)
-//   Y or left bumper                              -> H (horn)
 //   Start or Back                                 -> Escape (back / pause)
+// and partly by the merged pad state handed to the input (InputState::gamepad): the left stick
+// steers in proportion, X or the right bumper fires the nitro, Y or the left bumper honks
+// (read by the game's input, so remapped keys leave them alone).
 // A mapped key is down while the keyboard or any pad holds it, so neither side releases what
-// the other still holds. Sticks press past 0.5 and release inside 0.35; triggers (-1 released
-// .. 1 pressed) press past 60 % of their travel and release under 40 %.
+// the other still holds. Triggers (-1 released .. 1 pressed) press past 60 % of their travel
+// and release under 40 %.
 class GamepadKeys {
 public:
-    static constexpr std::array<engine::Key, 7> kMappedKeys = {
-        engine::Key::Left,  engine::Key::Right, engine::Key::Up,    engine::Key::Down,
-        engine::Key::Space, engine::Key::H,     engine::Key::Escape};
+    static constexpr std::array<engine::Key, 5> kMappedKeys = {
+        engine::Key::Left, engine::Key::Right, engine::Key::Up, engine::Key::Down, engine::Key::Escape};
     static bool isMapped(engine::Key key);
 
     // A keyboard event: mapped keys go through the merge, everything else straight to input.
@@ -54,7 +54,7 @@ private:
 
     std::array<bool, static_cast<int>(engine::Key::Count)> keyboard_{};
     std::array<bool, static_cast<int>(engine::Key::Count)> pad_{};
-    bool stickLeft_ = false, stickRight_ = false, gasTrigger_ = false, brakeTrigger_ = false;
+    bool gasTrigger_ = false, brakeTrigger_ = false;
 };
 
 // Holds the game while the window is in the background: time scale 0 and the audio listener

@@ -118,6 +118,10 @@ void InputState::setAcceleration(glm::vec3 acceleration) {
     queue_.push_back(e);
 }
 
+void InputState::setGamepad(const GamepadState& pad) {
+    pendingGamepad_ = pad;
+}
+
 void InputState::feed(const InputEvent& event) {
     switch (event.type) {
     case InputEvent::Type::KeyDown:
@@ -193,6 +197,8 @@ void InputState::releaseAll() {
 // ---------------------------------------------------------------- the frame
 
 void InputState::beginFrame(Runtime&) {
+    previousGamepad_ = gamepad_;
+    gamepad_ = pendingGamepad_;
     down_.reset();
     up_.reset();
     changed_.reset();

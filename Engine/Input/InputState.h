@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Core/System.h"
+#include "Engine/Platform/Gamepad.h"
 #include "Engine/Platform/InputEvent.h"
 #include "Engine/Platform/Keys.h"
 
@@ -61,6 +62,8 @@ public:
     // Began for a finger that is down) are logged and dropped when applied.
     void feedTouch(int fingerId, glm::vec2 position, TouchPhase phase);
     void setAcceleration(glm::vec3 acceleration);
+    // The gamepads' merged state (sticks and buttons), read from the next frame on.
+    void setGamepad(const GamepadState& pad);
     // One event from the desktop window. A lost focus releases every held key and button.
     void feed(const InputEvent& event);
     // Queues the release of every held key and mouse button and the cancel of every touch.
@@ -90,6 +93,13 @@ public:
 
     // In units of g; x sideways (right positive), as the device reports it.
     glm::vec3 acceleration() const { return acceleration_; }
+
+    // The gamepads as the desktop window last reported them; not connected without one.
+    const GamepadState& gamepad() const { return gamepad_; }
+    // A pad button that went down this frame.
+    bool gamepadButtonDown(GamepadButton button) const {
+        return gamepad_.pressed(button) && !previousGamepad_.pressed(button);
+    }
 
     // Number of queued events not yet applied (for tests and diagnostics).
     size_t pendingEventCount() const { return queue_.size(); }
@@ -130,6 +140,7 @@ private:
     bool simulateMouse_ = true;
 
     glm::vec3 acceleration_{0.0f};
+    GamepadState gamepad_, previousGamepad_, pendingGamepad_;
 };
 
 } // namespace engine

@@ -26,8 +26,9 @@ float InputAccelerometer::getSteerInput() {
     if (settings) {
         catchUpDelay = settings->tiltDelay;
     }
-    // No dead zone and no clamp: a stronger tilt steers harder.
-    inputSteer = engine::Input::acceleration().x * sensitivity;
+    // No dead zone and no clamp: a stronger tilt steers harder. The player's calibration
+    // (recentre, sensitivity factor) applies only once set.
+    inputSteer = master_.tilt.target(engine::Input::acceleration().x, sensitivity);
     smoothedSteer = engine::math::smoothDamp(smoothedSteer, inputSteer, smoothSteerVel, catchUpDelay,
                                              engine::Time::deltaTime());
     return smoothedSteer;

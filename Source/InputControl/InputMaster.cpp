@@ -16,6 +16,27 @@ InputMaster::~InputMaster() = default;
 
 void InputMaster::awake() {
     instance = this;
+    reloadPreferences();
+}
+
+void InputMaster::reloadPreferences() {
+    keys = KeyBindings::load();
+    tilt = TiltCalibration::load();
+}
+
+void InputMaster::recentreTilt() {
+    tilt.offset = engine::Input::acceleration().x;
+    tilt.save();
+    engine::Log::info("Tilt recentred: " + std::to_string(tilt.offset) + " g sideways is level now");
+}
+
+void InputMaster::setTiltSensitivity(float factor) {
+    tilt.sensitivity = TiltCalibration::clampSensitivity(factor);
+    tilt.save();
+}
+
+bool InputMaster::nitroKeyHeld() const {
+    return keys.held(engine::Input::state(), KEY_ACTION::NITRO);
 }
 
 void InputMaster::start() {
@@ -113,8 +134,12 @@ void InputMaster::updateInput() {
     if (!currentLayout && (gasButton || nitroButton)) {
         clearButtons(); // the layout went with its scene; its buttons are gone too
     }
-    if (hornButton && engine::Input::getKeyDown(engine::Key::H)) {
+    const engine::InputState* state = engine::Input::state();
+    if (hornButton && keys.pressed(state, KEY_ACTION::HORN)) {
         hornButton->click();
+    }
+    if (keys.pressed(state, KEY_ACTION::RECENTRE)) {
+        recentreTilt();
     }
     Controls onScreen;
     if (input) {
@@ -123,7 +148,7 @@ void InputMaster::updateInput() {
     }
     if (BaseInput::isGateOpen()) {
         const SettingsDataContainer* settings = SettingsDataContainer::instance;
-        keyboard.updateInput(settings ? settings->buttonsSensitivity : 1.0f);
+        keyboard.updateInput(settings ? settings->buttonsSensitivity : 1.0f, keys);
     }
     control = keyboard.merge(onScreen, boundedSteer_);
 }

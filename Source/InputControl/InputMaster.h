@@ -3,7 +3,9 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/WeakRef.h"
 #include "Source/InputControl/Controls.h"
+#include "Source/InputControl/KeyBindings.h"
 #include "Source/InputControl/KeyboardInput.h"
+#include "Source/InputControl/TiltCalibration.h"
 
 #include <memory>
 
@@ -16,7 +18,8 @@ class ButtonsControls;
 
 // The race scene's input: builds the on-screen controls layout of the chosen input type and
 // turns it, every frame, into the `control` record the player's car reads. The desktop
-// keyboard is merged in on top (see KeyboardInput); H clicks the horn button.
+// keyboard and gamepad are merged in on top (see KeyboardInput); the horn key clicks the horn
+// button and the recentre key takes the current tilt as level.
 class InputMaster : public engine::Component {
 public:
     static inline engine::WeakRef<InputMaster> instance;
@@ -36,6 +39,9 @@ public:
     ButtonsControls* buttonsControls = nullptr;
     engine::WeakRef<engine::SceneObject> currentLayout;
     KeyboardInput keyboard;
+    // The player's keys and tilt calibration, read from the preference store at start.
+    KeyBindings keys;
+    TiltCalibration tilt;
 
     InputMaster();
     ~InputMaster() override;
@@ -46,6 +52,15 @@ public:
     void initializeButtons();
     void createInput();
     void updateInput();
+
+    // Takes the device's current sideways acceleration as level and stores it.
+    void recentreTilt();
+    // Stores a tilt sensitivity factor (clamped to its range).
+    void setTiltSensitivity(float factor);
+    // Reads the keys and the tilt calibration again (after a settings screen changed them).
+    void reloadPreferences();
+    // Whether the nitro key or pad button is held (the speed module reads it with the button).
+    bool nitroKeyHeld() const;
 
 protected:
     void awake() override;

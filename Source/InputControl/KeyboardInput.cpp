@@ -4,13 +4,13 @@
 #include "Engine/Input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velkora {
 
 namespace {
 
 using engine::Input;
-using engine::Key;
 
 void ramp(bool held, float rate, float& value, float lo, float hi) {
     // A held key drives the value towards its far end (hi for the positive ramps, lo for the
@@ -25,15 +25,27 @@ void ramp(bool held, float rate, float& value, float lo, float hi) {
 
 } // namespace
 
-void KeyboardInput::updateInput(float sensitivity) {
+void KeyboardInput::updateInput(float sensitivity, const KeyBindings& keys) {
     const float rate = engine::Time::deltaTime() * sensitivity;
-    // The input state is looked up once for all eight keys; without one nothing is held.
+    // The input state is looked up once for all keys; without one nothing is held.
     const engine::InputState* state = Input::state();
-    const auto held = [state](Key a, Key b) { return state && (state->key(a) || state->key(b)); };
-    ramp(held(Key::Up, Key::W), rate, gasRamp, 0.0f, 1.0f);
-    ramp(held(Key::Down, Key::S), rate, brakeRamp, -1.0f, 0.0f);
-    ramp(held(Key::Right, Key::D), rate, rightRamp, 0.0f, 1.0f);
-    ramp(held(Key::Left, Key::A), rate, leftRamp, -1.0f, 0.0f);
+    ramp(keys.held(state, KEY_ACTION::GAS), rate, gasRamp, 0.0f, 1.0f);
+    ramp(keys.held(state, KEY_ACTION::BRAKE), rate, brakeRamp, -1.0f, 0.0f);
+    ramp(keys.held(state, KEY_ACTION::STEER_RIGHT), rate, rightRamp, 0.0f, 1.0f);
+    ramp(keys.held(state, KEY_ACTION::STEER_LEFT), rate, leftRamp, -1.0f, 0.0f);
+    const bool pad = state && state->gamepad().connected;
+    stickSteer = pad ? stickToSteer(state->gamepad().axis(engine::GamepadAxis::LeftX)) : 0.0f;
+}
+
+float KeyboardInput::stickToSteer(float stick) {
+    if (!std::isfinite(stick)) {
+        return 0.0f;
+    }
+    const float travel = std::min(std::fabs(stick), 1.0f);
+    if (travel <= kStickDeadZone) {
+        return 0.0f;
+    }
+    return std::copysign((travel - kStickDeadZone) / (1.0f - kStickDeadZone), stick);
 }
 
 Controls KeyboardInput::merge(const Controls& onScreen, bool boundedSteer) const {

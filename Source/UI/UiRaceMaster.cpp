@@ -12,6 +12,7 @@
 #include "Source/Analytics/AnalyticsHelper.h"
 #include "Source/Analytics/DesignEvents.h"
 #include "Source/Game/Race/RaceMaster.h"
+#include "Source/InputControl/InputMaster.h"
 #include "Source/UI/AccidentPreventer.h"
 #include "Source/UI/GameOverPanel.h"
 #include "Source/Vehicles/BasePlayerCar.h"
@@ -131,9 +132,18 @@ void UiRaceMaster::handleBackKey() {
     }
 }
 
+// The back key (Escape, the phone's back button) or the player's pause key, on release.
+bool UiRaceMaster::backKeyReleased() {
+    if (engine::Input::getKeyUp(engine::Key::Escape)) {
+        return true;
+    }
+    const InputMaster* input = InputMaster::instance.get();
+    return input && input->keys.released(engine::Input::state(), KEY_ACTION::PAUSE);
+}
+
 void UiRaceMaster::update() {
     const RaceMaster* race = RaceMaster::instance.get();
-    if (race && race->IsGameOn() && engine::Input::getKeyUp(engine::Key::Escape)) {
+    if (race && race->IsGameOn() && backKeyReleased()) {
         handleBackKey();
     }
     if (_counter > 0) {

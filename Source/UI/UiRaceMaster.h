@@ -71,6 +71,7 @@ public:
 
     // The back (escape) key, as the HUD handles it while the race is on.
     void handleBackKey();
+    static bool backKeyReleased();
     // Writes the dashboard from the race master and the player's car.
     void refreshDashboard();
     // The last distance from `metres` on that shows the same kilometres as `metres` does

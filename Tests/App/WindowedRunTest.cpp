@@ -52,8 +52,6 @@ TEST_F(GamepadKeysTest, ControlsMapToTheGamesKeys) {
         Key key;
     };
     const Case cases[] = {
-        {"stick left", [](GamepadState& p) { p.axes[int(GamepadAxis::LeftX)] = -0.8f; }, Key::Left},
-        {"stick right", [](GamepadState& p) { p.axes[int(GamepadAxis::LeftX)] = 0.8f; }, Key::Right},
         {"d-pad left", [](GamepadState& p) { p.buttons[int(GamepadButton::DpadLeft)] = true; }, Key::Left},
         {"d-pad right", [](GamepadState& p) { p.buttons[int(GamepadButton::DpadRight)] = true; }, Key::Right},
         {"right trigger", [](GamepadState& p) { p.axes[int(GamepadAxis::RightTrigger)] = 1.0f; }, Key::Up},
@@ -61,10 +59,6 @@ TEST_F(GamepadKeysTest, ControlsMapToTheGamesKeys) {
         {"d-pad up", [](GamepadState& p) { p.buttons[int(GamepadButton::DpadUp)] = true; }, Key::Up},
         {"left trigger", [](GamepadState& p) { p.axes[int(GamepadAxis::LeftTrigger)] = 1.0f; }, Key::Down},
         {"B", [](GamepadState& p) { p.buttons[int(GamepadButton::B)] = true; }, Key::Down},
-        {"X", [](GamepadState& p) { p.buttons[int(GamepadButton::X)] = true; }, Key::Space},
-        {"right bumper", [](GamepadState& p) { p.buttons[int(GamepadButton::RightBumper)] = true; },
-         Key::Space},
-        {"Y", [](GamepadState& p) { p.buttons[int(GamepadButton::Y)] = true; }, Key::H},
         {"Start", [](GamepadState& p) { p.buttons[int(GamepadButton::Start)] = true; }, Key::Escape},
         {"Back", [](GamepadState& p) { p.buttons[int(GamepadButton::Back)] = true; }, Key::Escape},
     };
@@ -84,25 +78,50 @@ TEST_F(GamepadKeysTest, ControlsMapToTheGamesKeys) {
     }
 }
 
-TEST_F(GamepadKeysTest, AnalogControlsHaveHysteresis) {
+TEST_F(GamepadKeysTest, TriggersHaveHysteresis) {
     struct Step {
-        float stick;
-        bool right;
+        float trigger;
+        bool gas;
     };
-    // Press past 0.5, hold down to 0.35, release below.
-    const Step steps[] = {{0.45f, false}, {0.55f, true}, {0.4f, true},
-                          {0.36f, true},  {0.3f, false}, {0.45f, false}};
+    // -1 released .. 1 pressed: press past 60 % of the travel (0.2), hold down to 40 % (-0.2).
+    const Step steps[] = {{0.1f, false},  {0.3f, true},   {0.0f, true},
+                          {-0.15f, true}, {-0.3f, false}, {0.1f, false}};
     GamepadState pad = restingPad();
     for (const Step& s : steps) {
-        pad.axes[int(GamepadAxis::LeftX)] = s.stick;
+        pad.axes[int(GamepadAxis::RightTrigger)] = s.trigger;
         pads(pad);
-        EXPECT_EQ(held(Key::Right), s.right) << "stick at " << s.stick;
+        EXPECT_EQ(held(Key::Up), s.gas) << "trigger at " << s.trigger;
     }
     // A trigger resting at 0 (some pads report that before first use) is not a press.
     pad = restingPad();
     pad.axes[int(GamepadAxis::RightTrigger)] = 0.0f;
     pads(pad);
     EXPECT_FALSE(held(Key::Up));
+}
+
+// The stick, nitro and horn reach the game as the merged pad: the stick pushed furthest, the
+// buttons of every pad; no key is pressed for them.
+TEST_F(GamepadKeysTest, SticksAndActionButtonsArriveAsTheMergedPad) {
+    GamepadState a = restingPad(), b = restingPad();
+    a.axes[int(GamepadAxis::LeftX)] = -0.3f;
+    b.axes[int(GamepadAxis::LeftX)] = 0.8f;
+    a.buttons[int(GamepadButton::X)] = true;
+    b.buttons[int(GamepadButton::Y)] = true;
+    const GamepadState both[] = {a, b};
+    keys.feedPads(both, input);
+    runtime.frame(1.0f / 60.0f);
+    const GamepadState& merged = input.gamepad();
+    EXPECT_TRUE(merged.connected);
+    EXPECT_FLOAT_EQ(merged.axis(GamepadAxis::LeftX), 0.8f);
+    EXPECT_TRUE(merged.pressed(GamepadButton::X));
+    EXPECT_TRUE(merged.pressed(GamepadButton::Y));
+    for (Key k : GamepadKeys::kMappedKeys) {
+        EXPECT_FALSE(held(k)) << engine::keyName(k);
+    }
+    EXPECT_FALSE(held(Key::Space));
+    keys.feedPads({}, input);
+    runtime.frame(1.0f / 60.0f);
+    EXPECT_FALSE(input.gamepad().connected);
 }
 
 TEST_F(GamepadKeysTest, KeyboardAndPadDoNotReleaseWhatTheOtherHolds) {

@@ -92,11 +92,11 @@ void SpeedModule::updateAccelBrake(Controls control) {
 }
 
 bool SpeedModule::nitroRequested() {
-    if (engine::Input::getKey(engine::Key::Space)) {
-        return true;
-    }
     const InputMaster* input = InputMaster::instance.get();
-    return input && input->nitroButton && input->nitroButton->getButton();
+    if (!input) {
+        return engine::Input::getKey(engine::Key::Space); // a car driven without the race's input
+    }
+    return input->nitroKeyHeld() || (input->nitroButton && input->nitroButton->getButton());
 }
 
 void SpeedModule::startNitro() {
