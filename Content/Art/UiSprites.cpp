@@ -18,7 +18,7 @@ constexpr glm::vec4 rgba(float r, float g, float b, float a = 1.0f) {
     return {r, g, b, a};
 }
 
-const std::array<SpriteInfo, 39> kSprites = {{
+const std::array<SpriteInfo, 40> kSprites = {{
     {"PanelRounded", 64, 64, {20, 20, 20, 20}},
     {"Button", 128, 64, {24, 24, 24, 24}},
     {"Circle", 64, 64},
@@ -27,6 +27,7 @@ const std::array<SpriteInfo, 39> kSprites = {{
     {"SpeedometerNeedle", 32, 128, {}, {0.5f, 108.0f / 128.0f}},
     {"IconNitro", 64, 64},
     {"IconPause", 64, 64},
+    {"IconHorn", 64, 64},
     {"IconPlay", 64, 64},
     {"IconCash", 64, 64},
     {"IconDiamond", 64, 64},
@@ -190,6 +191,19 @@ void pauseIcon(Canvas& c) {
                             sdf::roundedBox(p, {41, 32}, {5.5f, 17}, 2));
         },
         kWhite);
+}
+
+// A horn's bell with two sound arcs in front of it.
+void hornIcon(Canvas& c) {
+    const glm::vec4 ink = rgba(0.16f, 0.12f, 0.05f);
+    c.fill(
+        [](glm::vec2 p) {
+            return sdf::convex(p, {{9, 25}, {21, 25}, {38, 12}, {38, 52}, {21, 39}, {9, 39}}) - 1.5f;
+        },
+        ink);
+    for (float r : {9.0f, 17.0f}) {
+        c.fill([r](glm::vec2 p) { return std::max(sdf::ring(p, {37, 32}, r, 2.2f), 42.0f - p.x); }, ink);
+    }
 }
 
 void playIcon(Canvas& c) {
@@ -469,6 +483,8 @@ std::optional<engine::Bitmap> buildSpriteImage(std::string_view name) {
         nitro(c);
     } else if (name == "IconPause") {
         pauseIcon(c);
+    } else if (name == "IconHorn") {
+        hornIcon(c);
     } else if (name == "IconPlay") {
         playIcon(c);
     } else if (name == "IconCash") {

@@ -49,12 +49,12 @@ engine::Routine AccidentPreventer::openLater(AccidentPreventerCallback callback,
     interallyactive = true;
     continuetimer = continuemaxtimer;
     costShownFor_ = -1; // written afresh for every offer (the language may have changed)
+    diamondsShownFor_ = -1;
+    refreshDisplay(); // the window's first frame already shows them
 }
 
-void AccidentPreventer::update() {
-    if (!window || !window->activeInHierarchy() || !interallyactive) {
-        return;
-    }
+// The price, the player's diamonds and what can be chosen; written only on change.
+void AccidentPreventer::refreshDisplay() {
     if (diacost && costShownFor_ != diaCostNow) {
         costShownFor_ = diaCostNow;
         setTextIfChanged(diacost, shownCost_,
@@ -67,13 +67,25 @@ void AccidentPreventer::update() {
             watchvideobtn->sceneObject().setActive(offerVideo);
         }
     }
-    if (paydiabtn) {
-        const ProfileDataContainer* profile = ProfileDataContainer::instance;
-        const bool affordable = profile && profile->userDiamonds >= diaCostNow;
-        if (paydiabtn->interactable() != affordable) {
-            paydiabtn->setInteractable(affordable);
-        }
+    const ProfileDataContainer* profile = ProfileDataContainer::instance;
+    const bool affordable = profile && profile->userDiamonds >= diaCostNow;
+    if (paydiabtn && paydiabtn->interactable() != affordable) {
+        paydiabtn->setInteractable(affordable);
     }
+    if (const int held = profile ? profile->userDiamonds : 0; diamondsText && diamondsShownFor_ != held) {
+        diamondsShownFor_ = held;
+        setTextIfChanged(diamondsText, shownDiamonds_, "x " + std::to_string(held));
+    }
+    if (cannotPayNote && cannotPayNote->activeSelf() == affordable) {
+        cannotPayNote->setActive(!affordable);
+    }
+}
+
+void AccidentPreventer::update() {
+    if (!window || !window->activeInHierarchy() || !interallyactive) {
+        return;
+    }
+    refreshDisplay();
 
     AdManager* ads = AdManager::Instance();
     if (clickyes && ads && ads->watchedRewardAD) {

@@ -31,6 +31,10 @@ public:
     engine::Slider* timerbar = nullptr;
     engine::Text* diacost = nullptr;
     engine::Button* paydiabtn = nullptr;
+    // What the player holds ("x 3" beside a diamond), and the note shown while the price is
+    // out of reach (the pay button is disabled then). Both optional.
+    engine::Text* diamondsText = nullptr;
+    engine::SceneObject* cannotPayNote = nullptr;
     engine::Button* watchvideobtn = nullptr;
     // Wired in the scene; invoked after each outcome.
     engine::UiEvent<> onWatchNoOrExpiredDoFunction;
@@ -67,6 +71,9 @@ private:
     std::string shownCost_;
     std::string shownTimer_;
     int costShownFor_ = -1; // the price the cost text was written for
+    int diamondsShownFor_ = -1;
+    void refreshDisplay();
+    std::string shownDiamonds_;
 };
 
 } // namespace velkora

@@ -140,12 +140,24 @@ void GameOverPanel::bookReward(const RaceMaster& race) {
     paidCash_ = paid;
     const bool twoWays =
         GameDataContainer::instance && GameDataContainer::instance->gameType == GAME_TYPE::TWO_WAYS;
+    const int previousBest = twoWays ? profile->highestScoreTwoWays : profile->highestScoreOneWay;
     if (twoWays) {
         profile->setHighestScoreTwoWays(race.TotalScore());
     } else {
         profile->setHighestScoreOneWay(race.TotalScore());
     }
     profile->saveContainer();
+    newBest_ = race.TotalScore() > previousBest;
+    const int best = twoWays ? profile->highestScoreTwoWays : profile->highestScoreOneWay;
+    if (bestScoreText) {
+        bestScoreText->setText(std::to_string(best));
+    }
+    if (newBestMarker) {
+        newBestMarker->setActive(newBest_);
+    }
+    engine::Log::milestone(
+        "Race over: score " + std::to_string(race.TotalScore()) + (newBest_ ? " (a new best)" : "") + ", " +
+        std::to_string(race.DistanceTraveled()) + " m, " + std::to_string(paid) + " cash earned");
 }
 
 } // namespace velkora

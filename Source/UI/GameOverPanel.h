@@ -49,6 +49,10 @@ public:
     NumberAnimation* otherbonuscash = nullptr;
     engine::Text* timeElapsed = nullptr;
     engine::Text* totalCashRewardText = nullptr;
+    // The best score of the game type after this race, and the mark shown when this race set
+    // it. Both optional.
+    engine::Text* bestScoreText = nullptr;
+    engine::SceneObject* newBestMarker = nullptr;
 
     bool _isRaceFinished = false;
     int _totalDistanceCash = 0;
@@ -75,6 +79,8 @@ public:
     // What the booking paid into the profile (0 before it ran).
     int paidCash() const { return paidCash_; }
     bool isBooked() const { return _isRaceFinished; }
+    // Whether this race beat the stored best score of its game type (known once booked).
+    bool isNewBest() const { return newBest_; }
 
 protected:
     void awake() override;
@@ -85,6 +91,7 @@ private:
     void bookReward(const RaceMaster& race);
 
     int paidCash_ = 0;
+    bool newBest_ = false;
 };
 
 } // namespace velkora

@@ -115,7 +115,7 @@ SceneObject* UiBuilder::modal(const char* name, Transform* parent, vec2 windowSi
     SceneObject* root = stretch(name, parent);
     image(root, nullptr, kDim, true);
     window = node("Window", tf(root), kCentre, {0.0f, 0.0f}, windowSize);
-    image(window, "PanelRounded", kPanel, true);
+    image(window, "PanelRounded", kPanelOpaque, true);
     if (title) {
         term(node("Title", tf(window), kTop, {0.0f, 20.0f}, {windowSize.x - 40.0f, 52.0f}, {0.5f, 0.0f}),
              title, 40, TextAnchor::MiddleCenter, kWhite, true);

@@ -44,6 +44,8 @@ inline constexpr vec2 kBottomRight{1.0f, 1.0f};
 inline constexpr vec4 kWhite{1.0f};
 inline constexpr vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 inline constexpr vec4 kPanel{0.09f, 0.11f, 0.16f, 0.94f};
+// Dialog windows are opaque: nothing of the screen below (another dialog's text) shows through.
+inline constexpr vec4 kPanelOpaque{0.09f, 0.11f, 0.16f, 1.0f};
 inline constexpr vec4 kButton{0.16f, 0.45f, 0.86f, 1.0f};
 inline constexpr vec4 kButtonQuiet{0.35f, 0.38f, 0.45f, 1.0f};
 inline constexpr vec4 kAccent{1.0f, 0.78f, 0.1f, 1.0f};
@@ -95,7 +97,7 @@ public:
     engine::Button* button(const char* name, engine::Transform* parent, vec2 anchor, vec2 pos, vec2 size,
                            const char* caption, const char* icon = nullptr, vec4 colour = kButton);
 
-    // A screen-covering layer that dims and blocks what is below, with a centred window.
+    // A screen-covering layer that dims and blocks what is below, with a centred, opaque window.
     engine::SceneObject* modal(const char* name, engine::Transform* parent, vec2 windowSize,
                                engine::SceneObject*& window, const char* title = nullptr);
 

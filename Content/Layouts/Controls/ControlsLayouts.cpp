@@ -122,8 +122,15 @@ struct Builder {
     }
 
     UIButton* horn(SceneObject* parent, glm::vec2 corner, glm::vec2 offset) const {
-        return button(parent, "HornButton", corner, offset, {100.0f, 100.0f}, "Circle",
-                      {1.0f, 0.78f, 0.2f, 0.8f});
+        UIButton* b = button(parent, "HornButton", corner, offset, {100.0f, 100.0f}, "Circle",
+                             {1.0f, 0.78f, 0.2f, 0.8f});
+        SceneObject* icon = runtime.createObject("Icon", &b->transform());
+        stretch(icon, 18.0f);
+        auto* iconImage = icon->addComponent<engine::Image>();
+        iconImage->setSprite(sprite("IconHorn"));
+        iconImage->setPreserveAspect(true);
+        iconImage->setRaycastTarget(false);
+        return b;
     }
 };
 

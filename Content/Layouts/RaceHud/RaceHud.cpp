@@ -22,8 +22,11 @@
 #include "Source/Audio/AudioPlayer.h"
 #include "Source/Game/Race/RaceMaster.h"
 #include "Source/InputControl/InputMaster.h"
+#include "Source/InputControl/KeyBindings.h"
 #include "Source/UI/AccidentPreventer.h"
+#include "Source/UI/CanvasExpand.h"
 #include "Source/UI/ComboDisplay.h"
+#include "Source/UI/ControlSetupPanel.h"
 #include "Source/UI/DistanceMilestone.h"
 #include "Source/UI/GameOverPanel.h"
 #include "Source/UI/GameOverScreen.h"
@@ -106,7 +109,7 @@ void buildPopUps(UiBuilder& ui, SceneObject* root) {
         ui.text(scoreText, 42, TextAnchor::MiddleCenter, kAccent, "", true);
 
     SceneObject* comboHolder =
-        ui.node("Combo", tf(popups), kRight, {-30.0f, -40.0f}, {220.0f, 150.0f}, {1.0f, 0.5f});
+        ui.node("Combo", tf(popups), kTopRight, {-30.0f, 100.0f}, {220.0f, 150.0f}, {1.0f, 0.0f});
     auto* combo = comboHolder->addComponent<ComboDisplay>();
     combo->ctext =
         ui.node("ComboSign", tf(comboHolder), kTopRight, {-120.0f, 10.0f}, {40.0f, 60.0f}, {1.0f, 0.0f});
@@ -156,19 +159,20 @@ void buildPopUps(UiBuilder& ui, SceneObject* root) {
 // resume countdown.
 void buildPauseScreens(UiBuilder& ui, SceneObject* root, UiRaceMaster& master, RaceHudLayout& layout) {
     SceneObject* window = nullptr;
-    SceneObject* pauseMenu = ui.modal("PauseMenu", tf(root), {480.0f, 430.0f}, window, "GAME/PAUSED");
-    const char* captions[] = {"GAME/RESUME", "MAINMENU/SETTINGS", "MAINMENU/LANGUAGE", "GAME/QUIT"};
-    const char* names[] = {"Resume", "Settings", "Language", "Quit"};
-    engine::Button* items[4];
-    for (int i = 0; i < 4; ++i) {
+    SceneObject* pauseMenu = ui.modal("PauseMenu", tf(root), {480.0f, 504.0f}, window, "GAME/PAUSED");
+    const char* captions[] = {"GAME/RESUME", "MAINMENU/SETTINGS", "MAINMENU/LANGUAGE", "GAME/RECENTRE",
+                              "GAME/QUIT"};
+    const char* names[] = {"Resume", "Settings", "Language", "Recentre", "Quit"};
+    engine::Button* items[5];
+    for (int i = 0; i < 5; ++i) {
         items[i] = ui.button(names[i], tf(window), kTop, {0.0f, 120.0f + 74.0f * static_cast<float>(i)},
-                             {340.0f, 60.0f}, captions[i], nullptr, i == 3 ? kButtonQuiet : kButton);
+                             {340.0f, 60.0f}, captions[i], nullptr, i == 4 ? kButtonQuiet : kButton);
     }
     master.pauseMenuPanel = pauseMenu;
 
     SceneObject* settingsWindow = nullptr;
     SceneObject* settings =
-        ui.modal("SettingsPanel", tf(root), {620.0f, 500.0f}, settingsWindow, "MAINMENU/SETTINGS");
+        ui.modal("SettingsPanel", tf(root), {620.0f, 640.0f}, settingsWindow, "MAINMENU/SETTINGS");
     engine::Transform* sw = tf(settingsWindow);
     auto volumeRow = [&](const char* name, const char* caption, float y, engine::Slider*& slider,
                          engine::Button*& lower, engine::Button*& rise) {
@@ -200,6 +204,45 @@ void buildPauseScreens(UiBuilder& ui, SceneObject* root, UiRaceMaster& master, R
     for (engine::Toggle* t : {layout.toggleLow, layout.toggleMedium, layout.toggleHigh}) {
         t->getComponent<engine::RectTransform>()->setSizeDelta({136.0f, 44.0f});
     }
+
+    // The player's tilt and keys (ControlSetupPanel).
+    auto* setup = settings->addComponent<ControlSetupPanel>();
+    SceneObject* tilt = ui.node("TiltSensitivity", sw, kTop, {0.0f, 360.0f}, {560.0f, 50.0f}, {0.5f, 0.0f});
+    ui.term(ui.node("Caption", tf(tilt), kLeft, {0.0f, 0.0f}, {170.0f, 44.0f}, {0.0f, 0.5f}),
+            "GAME/TILT_SENSITIVITY", 22, TextAnchor::MiddleLeft, kWhite);
+    setup->sensitivityLower =
+        ui.button("Lower", tf(tilt), kLeft, {200.0f, 0.0f}, {44.0f, 44.0f}, nullptr, "ArrowLeft");
+    setup->sensitivityText = ui.text(ui.node("Value", tf(tilt), kLeft, {272.0f, 0.0f}, {100.0f, 44.0f}), 24,
+                                     TextAnchor::MiddleCenter, kAccent, "x1.00", true);
+    setup->sensitivityRise =
+        ui.button("Rise", tf(tilt), kLeft, {344.0f, 0.0f}, {44.0f, 44.0f}, nullptr, "ArrowRight");
+    setup->recentreButton = ui.button("Recentre", tf(tilt), kLeft, {480.0f, 0.0f}, {160.0f, 44.0f},
+                                      "GAME/RECENTRE", nullptr, kButtonQuiet);
+    engine::Button* openKeys =
+        ui.button("Keys", sw, kTop, {0.0f, 450.0f}, {260.0f, 52.0f}, "GAME/KEYS", nullptr, kButtonQuiet);
+
+    // The key list opens over the settings and closes with them.
+    SceneObject* keysWindow = nullptr;
+    SceneObject* keys = ui.modal("KeysPanel", tf(settings), {560.0f, 620.0f}, keysWindow, "GAME/KEYS");
+    for (std::size_t i = 0; i < KeyBindings::kCount; ++i) {
+        const auto action = static_cast<KEY_ACTION>(i);
+        SceneObject* row =
+            ui.node(KeyBindings::preferenceKey(action), tf(keysWindow), kTop,
+                    {0.0f, 88.0f + 56.0f * static_cast<float>(i)}, {480.0f, 48.0f}, {0.5f, 0.0f});
+        ui.term(ui.node("Caption", tf(row), kLeft, {0.0f, 0.0f}, {260.0f, 44.0f}, {0.0f, 0.5f}),
+                KeyBindings::term(action), 22, TextAnchor::MiddleLeft, kWhite);
+        setup->keyButtons[i] = ui.button("Key", tf(row), kRight, {-100.0f, 0.0f}, {200.0f, 44.0f}, nullptr,
+                                         nullptr, kButtonQuiet);
+        setup->keyTexts[i] = ui.text(ui.stretch("Label", tf(&setup->keyButtons[i]->sceneObject()), 4.0f), 20,
+                                     TextAnchor::MiddleCenter, kWhite, "", true);
+    }
+    setup->defaultKeysButton = ui.button("Defaults", tf(keysWindow), kBottom, {-110.0f, -44.0f},
+                                         {190.0f, 52.0f}, "GAME/DEFAULTS", nullptr, kButtonQuiet);
+    engine::Button* closeKeys =
+        ui.button("Done", tf(keysWindow), kBottom, {110.0f, -44.0f}, {190.0f, 52.0f}, "IAP/OK");
+    openKeys->onClick.addListener([keys] { show(keys, true); });
+    closeKeys->onClick.addListener([keys] { show(keys, false); });
+    keys->setActive(false);
 
     layout.applyChangesPanel =
         ui.node("ApplyChanges", sw, kBottom, {0.0f, -90.0f}, {400.0f, 40.0f}, {0.5f, 1.0f});
@@ -257,7 +300,12 @@ void buildPauseScreens(UiBuilder& ui, SceneObject* root, UiRaceMaster& master, R
     items[0]->onClick.addListener([&master] { master.startResumeCountdown(); });
     items[1]->onClick.addListener([settings] { show(settings, true); });
     items[2]->onClick.addListener([language] { show(language, true); });
-    items[3]->onClick.addListener([quit] { show(quit, true); });
+    items[3]->onClick.addListener([] {
+        if (InputMaster* input = InputMaster::instance.get()) {
+            input->recentreTilt();
+        }
+    });
+    items[4]->onClick.addListener([quit] { show(quit, true); });
     closeSettings->onClick.addListener([settings] { show(settings, false); });
     closeLanguage->onClick.addListener([language] { show(language, false); });
     quitNo->onClick.addListener([quit] { show(quit, false); });
@@ -272,25 +320,44 @@ void buildContinueOffer(UiBuilder& ui, SceneObject* root, RaceHudLayout& layout)
     SceneObject* holder = ui.stretch("ContinueOffer", tf(root));
     auto* offer = holder->addComponent<AccidentPreventer>();
     SceneObject* window = nullptr;
-    offer->window = ui.modal("Offer", tf(holder), {540.0f, 470.0f}, window, "GAME/CONTINUE");
+    offer->window = ui.modal("Offer", tf(holder), {540.0f, 520.0f}, window, "GAME/CONTINUE");
     offer->continueTimertxt =
         ui.text(ui.node("Timer", tf(window), kTop, {0.0f, 78.0f}, {200.0f, 80.0f}, {0.5f, 0.0f}), 72,
                 TextAnchor::MiddleCenter, kAccent, "10", true);
     offer->timerbar = ui.bar("TimerBar", tf(window), kTop, {0.0f, 172.0f}, {420.0f, 16.0f}, kAccent);
 
-    offer->paydiabtn = ui.button("PayDiamonds", tf(window), kTop, {0.0f, 232.0f}, {380.0f, 64.0f}, nullptr,
+    // What the player holds, so the price reads against it.
+    SceneObject* wallet =
+        ui.node("Diamonds", tf(window), kTop, {0.0f, 198.0f}, {420.0f, 36.0f}, {0.5f, 0.0f});
+    ui.term(ui.node("Caption", tf(wallet), kCentre, {-60.0f, 0.0f}, {200.0f, 36.0f}, {1.0f, 0.5f}),
+            "GAME/YOU_HAVE", 24, TextAnchor::MiddleRight, kCaption);
+    ui.image(ui.node("Icon", tf(wallet), kCentre, {-36.0f, 0.0f}, {32.0f, 32.0f}), "IconDiamond", kDiamond);
+    offer->diamondsText =
+        ui.text(ui.node("Count", tf(wallet), kCentre, {-14.0f, 0.0f}, {200.0f, 36.0f}, {0.0f, 0.5f}), 26,
+                TextAnchor::MiddleLeft, kDiamond, "x 0", true);
+
+    offer->paydiabtn = ui.button("PayDiamonds", tf(window), kTop, {0.0f, 276.0f}, {380.0f, 64.0f}, nullptr,
                                  nullptr, kButton);
+    // Out of reach, the button turns a flat dark grey, not just a shade dimmer.
+    engine::ColourBlock payColours = offer->paydiabtn->colours();
+    payColours.disabled = {0.3f, 0.31f, 0.34f, 1.0f};
+    payColours.fadeDuration = 0.0f; // the offer's first frame already shows it
+    offer->paydiabtn->setColours(payColours);
     SceneObject* pay = &offer->paydiabtn->sceneObject();
     ui.image(ui.node("Icon", tf(pay), kLeft, {40.0f, 0.0f}, {40.0f, 40.0f}), "IconDiamond", kDiamond);
     offer->diacost = ui.text(ui.node("Cost", tf(pay), kCentre, {20.0f, 0.0f}, {300.0f, 56.0f}), 28,
                              TextAnchor::MiddleCenter, kWhite, "", true);
     offer->paydiabtn->onClick.addListener([offer] { offer->PayDiamonds(); });
+    offer->cannotPayNote =
+        ui.node("NotEnoughDiamonds", tf(window), kTop, {0.0f, 312.0f}, {420.0f, 28.0f}, {0.5f, 0.0f});
+    ui.term(offer->cannotPayNote, "GAME/NOT_ENOUGH_DIAMONDS", 20, TextAnchor::MiddleCenter, kOpposite, true);
+    offer->cannotPayNote->setActive(false);
 
-    offer->watchvideobtn = ui.button("WatchVideo", tf(window), kTop, {0.0f, 310.0f}, {380.0f, 60.0f},
+    offer->watchvideobtn = ui.button("WatchVideo", tf(window), kTop, {0.0f, 376.0f}, {380.0f, 60.0f},
                                      "GAME/WATCH_VIDEO", "IconPlay", {0.2f, 0.7f, 0.35f, 1.0f});
     offer->watchvideobtn->onClick.addListener([offer] { offer->WatchYes(); });
 
-    engine::Button* decline = ui.button("NoThanks", tf(window), kTop, {0.0f, 388.0f}, {260.0f, 52.0f},
+    engine::Button* decline = ui.button("NoThanks", tf(window), kTop, {0.0f, 448.0f}, {260.0f, 52.0f},
                                         "GAME/NO_THANKS", nullptr, kButtonQuiet);
     auto* tracking = decline->sceneObject().addComponent<AnalyticsHelper>();
     decline->onClick.addListener([offer, tracking] {
@@ -309,58 +376,92 @@ void buildGameOver(UiBuilder& ui, SceneObject* root, UiRaceMaster& master, RaceH
     panel->panelType = PANEL_TYPE::MISC;
     panel->panel = panelObject;
 
-    SceneObject* window = ui.node("Window", tf(panelObject), kCentre, {0.0f, 0.0f}, {760.0f, 640.0f});
-    ui.image(window, "PanelRounded", kPanel, true);
+    SceneObject* window = ui.node("Window", tf(panelObject), kCentre, {0.0f, 0.0f}, {760.0f, 700.0f});
+    ui.image(window, "PanelRounded", kPanelOpaque, true);
     engine::TweenAnimation* pop = ui.animation(window, engine::TweenAnimationKind::PopScale, 0.4f);
     pop->ease = engine::Ease::OutBack;
     pop->autoplay = true;
-    ui.term(ui.node("Title", tf(window), kTop, {0.0f, 20.0f}, {700.0f, 56.0f}, {0.5f, 0.0f}),
+    ui.term(ui.node("Title", tf(window), kTop, {0.0f, 16.0f}, {700.0f, 56.0f}, {0.5f, 0.0f}),
             "GAME/GAME_OVER", 44, TextAnchor::MiddleCenter, kWhite, true);
+
+    // Column headings: what the race did, and the cash each part earned.
+    constexpr float kValueRight = 470.0f, kCashRight = 680.0f, kRowTop = 112.0f, kRowStep = 50.0f;
+    SceneObject* headings =
+        ui.node("Headings", tf(window), kTop, {0.0f, 76.0f}, {680.0f, 30.0f}, {0.5f, 0.0f});
+    ui.term(ui.node("Result", tf(headings), kLeft, {kValueRight, 0.0f}, {200.0f, 30.0f}, {1.0f, 0.5f}),
+            "GAME/RESULT", 20, TextAnchor::MiddleRight, kCaption, true);
+    ui.term(ui.node("Cash", tf(headings), kLeft, {kCashRight, 0.0f}, {150.0f, 30.0f}, {1.0f, 0.5f}),
+            "GAME/CASH", 20, TextAnchor::MiddleRight, kAccent, true);
 
     int row = 0;
     auto rowNode = [&](const char* name, const char* caption) {
-        SceneObject* o = ui.node(name, tf(window), kTop, {0.0f, 96.0f + 52.0f * static_cast<float>(row)},
+        SceneObject* o = ui.node(name, tf(window), kTop, {0.0f, kRowTop + kRowStep * static_cast<float>(row)},
                                  {680.0f, 46.0f}, {0.5f, 0.0f});
-        ui.term(ui.node("Caption", tf(o), kLeft, {0.0f, 0.0f}, {300.0f, 44.0f}, {0.0f, 0.5f}), caption, 24,
+        ui.term(ui.node("Caption", tf(o), kLeft, {0.0f, 0.0f}, {280.0f, 44.0f}, {0.0f, 0.5f}), caption, 24,
                 TextAnchor::MiddleLeft, kCaption);
         return o;
     };
-    auto counter = [&](SceneObject* rowObject, const char* name, float x, vec4 colour) {
-        SceneObject* o = ui.node(name, tf(rowObject), kLeft, {x, 0.0f}, {180.0f, 44.0f}, {1.0f, 0.5f});
+    auto counter = [&](SceneObject* rowObject, const char* name, float x, float width, vec4 colour) {
+        SceneObject* o = ui.node(name, tf(rowObject), kLeft, {x, 0.0f}, {width, 44.0f}, {1.0f, 0.5f});
         ui.text(o, 28, TextAnchor::MiddleRight, colour, "0", true);
         auto* count = o->addComponent<NumberAnimation>();
         count->delay = 0.08f * static_cast<float>(row);
         count->waitForTween = pop;
         return count;
     };
-    auto resultRow = [&](const char* name, const char* caption, NumberAnimation*& value,
+    // The unit right of a value, so that 650 close overtakes reads as 650 points.
+    auto unit = [&](SceneObject* rowObject, const char* term) {
+        ui.term(
+            ui.node("Unit", tf(rowObject), kLeft, {kValueRight + 6.0f, 2.0f}, {60.0f, 40.0f}, {0.0f, 0.5f}),
+            term, 18, TextAnchor::MiddleLeft, kCaption);
+    };
+    auto resultRow = [&](const char* name, const char* caption, const char* unitTerm, NumberAnimation*& value,
                          NumberAnimation** cash) {
         SceneObject* o = rowNode(name, caption);
-        value = counter(o, "Value", 480.0f, kWhite);
+        value = counter(o, "Value", kValueRight, 180.0f, kWhite);
+        unit(o, unitTerm);
         if (cash) {
-            *cash = counter(o, "Cash", 680.0f, kAccent);
+            *cash = counter(o, "Cash", kCashRight, 130.0f, kAccent);
         }
         ++row;
+        return o;
     };
-    resultRow("Score", "GAME/SCORE", panel->totalScoreText, nullptr);
-    resultRow("Distance", "GAME/DISTANCE", panel->totalDistanceText, &panel->totalDistanceRewardText);
-    resultRow("CloseOvertakes", "GAME/CLOSE_OVERTAKES", panel->closeOvertakesCount,
+    SceneObject* scoreRow =
+        resultRow("Score", "GAME/SCORE", "GAME/UNIT_POINTS", panel->totalScoreText, nullptr);
+    resultRow("Distance", "GAME/DISTANCE", "GAME/UNIT_METRES", panel->totalDistanceText,
+              &panel->totalDistanceRewardText);
+    resultRow("CloseOvertakes", "GAME/CLOSE_OVERTAKES", "GAME/UNIT_POINTS", panel->closeOvertakesCount,
               &panel->closeOvertakesCountRewardText);
-    resultRow("HighSpeed", "GAME/HIGH_SPEED", panel->keepAboveText, &panel->keepAboveRewardText);
-    resultRow("OppositeLane", "GAME/OPPOSITE_LANE", panel->oppositeDirection,
+    resultRow("HighSpeed", "GAME/HIGH_SPEED", "GAME/UNIT_POINTS", panel->keepAboveText,
+              &panel->keepAboveRewardText);
+    resultRow("OppositeLane", "GAME/OPPOSITE_LANE", "GAME/UNIT_SECONDS", panel->oppositeDirection,
               &panel->oppositeDirectionRewardText);
-    resultRow("Bonus", "GAME/BONUS", panel->otherbonus, &panel->otherbonuscash);
+    resultRow("Bonus", "GAME/BONUS", "GAME/UNIT_POINTS", panel->otherbonus, &panel->otherbonuscash);
 
     SceneObject* timeRow = rowNode("Time", "GAME/TIME");
     panel->timeElapsed =
-        ui.text(ui.node("Value", tf(timeRow), kLeft, {480.0f, 0.0f}, {180.0f, 44.0f}, {1.0f, 0.5f}), 28,
+        ui.text(ui.node("Value", tf(timeRow), kLeft, {kValueRight, 0.0f}, {180.0f, 44.0f}, {1.0f, 0.5f}), 28,
                 TextAnchor::MiddleRight, kWhite, "00:00:00", true);
     ++row;
     SceneObject* cashRow = rowNode("CashEarned", "GAME/CASH_EARNED");
     ui.image(ui.node("Icon", tf(cashRow), kLeft, {390.0f, 0.0f}, {36.0f, 36.0f}), "IconCash", kWhite);
     panel->totalCashRewardText =
-        ui.text(ui.node("Value", tf(cashRow), kLeft, {680.0f, 0.0f}, {260.0f, 44.0f}, {1.0f, 0.5f}), 30,
+        ui.text(ui.node("Value", tf(cashRow), kLeft, {kCashRight, 0.0f}, {260.0f, 44.0f}, {1.0f, 0.5f}), 30,
                 TextAnchor::MiddleRight, kAccent, "0", true);
+    ++row;
+    SceneObject* bestRow = rowNode("BestScore", "GAME/BEST");
+    panel->bestScoreText =
+        ui.text(ui.node("Value", tf(bestRow), kLeft, {kValueRight, 0.0f}, {180.0f, 44.0f}, {1.0f, 0.5f}), 28,
+                TextAnchor::MiddleRight, kWhite, "0", true);
+    unit(bestRow, "GAME/UNIT_POINTS");
+    // Beside this race's score, where the eye already is.
+    panel->newBestMarker =
+        ui.node("NewBest", tf(scoreRow), kLeft, {kCashRight, 0.0f}, {170.0f, 40.0f}, {1.0f, 0.5f});
+    ui.image(panel->newBestMarker, "PanelRounded", kAccent);
+    ui.term(ui.stretch("Label", tf(panel->newBestMarker), 4.0f), "GAME/NEW_BEST", 20,
+            TextAnchor::MiddleCenter, {0.1f, 0.08f, 0.02f, 1.0f}, true);
+    ui.animation(panel->newBestMarker, engine::TweenAnimationKind::PulseScale, 0.5f)->autoplay = true;
+    panel->newBestMarker->setActive(false);
 
     layout.restartButton = ui.button("Restart", tf(window), kBottom, {-150.0f, -44.0f}, {260.0f, 64.0f},
                                      "GAME/RESTART", "IconRestart");
@@ -380,6 +481,7 @@ SceneObject* buildRaceHud(engine::Runtime& r, HudSprites& sprites) {
     canvas->setReferenceResolution({1280.0f, 720.0f});
     canvas->setMatchWidthOrHeight(0.5f);
     canvas->setSortOrder(10);
+    root->addComponent<CanvasExpand>(); // at least 1280 x 720 canvas units at any window shape
     root->addComponent<engine::TouchReceiver>();
     auto* layout = root->addComponent<RaceHudLayout>();
     auto* master = root->addComponent<UiRaceMaster>();
