@@ -42,6 +42,8 @@ std::shared_ptr<const engine::Mesh> ArtLibrary::mesh(std::string_view name) {
         built = buildRoadMesh(World::Grass);
     } else if (name == roadMeshName(World::Desert)) {
         built = buildRoadMesh(World::Desert);
+    } else if (name == centreLineMeshName(true) || name == centreLineMeshName(false)) {
+        built = buildCentreLineMesh(name == centreLineMeshName(true));
     } else if (findScenery(name)) {
         built = buildScenery(name);
     }

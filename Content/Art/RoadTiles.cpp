@@ -47,10 +47,7 @@ void markings(MeshBuilder& b) {
     const float y = 0.012f;
     const float L = kTileLength;
     const glm::vec4 white = rgb(0.95f, 0.95f, 0.92f);
-    const glm::vec4 yellow = rgb(0.95f, 0.78f, 0.1f);
-    // Solid double centre line between the two directions of a two-way road.
-    flat(b, -0.22f, -0.08f, 0.0f, L, y, yellow);
-    flat(b, 0.08f, 0.22f, 0.0f, L, y, yellow);
+    // The centre line depends on the game type: its own mesh (buildCentreLineMesh).
     // Dashed dividers halfway between neighbouring lanes.
     for (float x : {(kLaneX[0] + kLaneX[1]) * 0.5f, (kLaneX[2] + kLaneX[3]) * 0.5f}) {
         for (float z = 1.0f; z + kDashLength <= L; z += kDashPeriod) {
@@ -103,6 +100,29 @@ std::string tileName(World world, int variant) {
 
 std::string_view roadMeshName(World world) {
     return world == World::Desert ? "RoadDesert" : "RoadGrass";
+}
+
+std::string_view centreLineMeshName(bool twoWays) {
+    return twoWays ? "CentreLineTwoWays" : "CentreLineOneWay";
+}
+
+engine::Mesh buildCentreLineMesh(bool twoWays) {
+    MeshBuilder b;
+    const float y = 0.012f;
+    const float L = kTileLength;
+    if (twoWays) {
+        // Solid double yellow: oncoming traffic on the other side.
+        const glm::vec4 yellow = rgb(0.95f, 0.78f, 0.1f);
+        flat(b, -0.22f, -0.08f, 0.0f, L, y, yellow);
+        flat(b, 0.08f, 0.22f, 0.0f, L, y, yellow);
+    } else {
+        // All four lanes run one way: a dashed white divider like the others.
+        const glm::vec4 white = rgb(0.95f, 0.95f, 0.92f);
+        for (float z = 1.0f; z + kDashLength <= L; z += kDashPeriod) {
+            flat(b, -0.075f, 0.075f, z, z + kDashLength, y, white);
+        }
+    }
+    return b.build();
 }
 
 engine::Mesh buildRoadMesh(World world) {

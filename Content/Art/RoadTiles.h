@@ -65,6 +65,11 @@ std::string_view roadMeshName(World world); // "RoadGrass", "RoadDesert"
 // The same world always gives the same mesh.
 engine::Mesh buildRoadMesh(World world);
 
+// The marking between the two middle lanes: a solid double yellow line on a two-way road, a
+// dashed white divider on a one-way road. Mesh names "CentreLineTwoWays" / "CentreLineOneWay".
+std::string_view centreLineMeshName(bool twoWays);
+engine::Mesh buildCentreLineMesh(bool twoWays);
+
 // Scenery for one tile variant: the same world, variant and seed always give the same list. A
 // variant outside 0..kTileVariants-1 is wrapped into range.
 // Grass: 0 forest, 1 farmland with fences, 2 hills, 3 mixed. Desert: 0 rocks, 1 cacti, 2 dunes,

@@ -2,9 +2,10 @@
 
 #include "Content/Art/ArtAssets.h"
 #include "Content/Art/RoadTiles.h"
-#include "Engine/Scene/MeshRenderer.h"
+#include "Content/Templates/Tiles/CentreLine.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/BoxCollider.h"
+#include "Engine/Scene/MeshRenderer.h"
 #include "Source/DataControl/Constants.h"
 #include "Source/TileControl/BaseTile.h"
 #include "Source/TileControl/TilesTrigger.h"
@@ -19,8 +20,7 @@ namespace {
 
 // One tile: its root with the tile component, the two markers and the pass trigger. The
 // road surface and scenery are dressed on by the art (children named "Road" and "Scenery").
-template <class TileKind>
-engine::SceneObject* buildTile(engine::Runtime& r, art::World world, int variant) {
+template <class TileKind> engine::SceneObject* buildTile(engine::Runtime& r, art::World world, int variant) {
     const art::TileMarkers markers;
     engine::SceneObject* root = r.createObject("tile");
     auto* tile = root->addComponent<TileKind>();
@@ -45,6 +45,10 @@ engine::SceneObject* buildTile(engine::Runtime& r, art::World world, int variant
     engine::SceneObject* road = r.createObject("Road", &root->transform());
     road->setLayer(8); // the road layer (Constants::LAYER_ROAD_MASK = 1 << 8)
     road->addComponent<engine::MeshRenderer>()->mesh = art.mesh(art::roadMeshName(world));
+    engine::SceneObject* centre = r.createObject("CentreLine", &road->transform());
+    centre->setLayer(8);
+    centre->addComponent<engine::MeshRenderer>();
+    centre->addComponent<CentreLine>(); // its mesh follows the game type
 
     engine::SceneObject* scenery = r.createObject("Scenery", &root->transform());
     const art::TileLayout layout = art::buildTileLayout(world, variant, static_cast<uint64_t>(variant) + 1);
