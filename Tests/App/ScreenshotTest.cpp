@@ -160,12 +160,15 @@ TEST_F(ScreenshotTest, AGreyAsphaltBandWithBrightLaneMarkingsRunsAcrossTheLowerM
     };
     const Region road{0.3f, 0.45f, 0.7f, 0.7f};
     EXPECT_GT(count(road, asphaltLike), area(road) * 7 / 10) << "grey asphalt";
-    // Lane markings: white dashes and the yellow centre lines.
+    // Lane markings: white dashes; the race starts one way, so no yellow centre line (that one
+    // means oncoming traffic).
     const Region markingsRegion{0.3f, 0.4f, 0.7f, 0.7f};
     const int markings =
         count(markingsRegion, [](Rgb c) { return c.r > 190 && c.g > 170 && (c.b > 190 || c.b < 90); });
-    EXPECT_GT(markings, 400);
+    EXPECT_GT(markings, 250);
     EXPECT_LT(markings, area(markingsRegion) / 4);
+    EXPECT_LT(count(markingsRegion, [](Rgb c) { return c.r > 190 && c.g > 150 && c.b < 90; }), 30)
+        << "a yellow centre line on the one-way road";
     // The band is bounded: nothing like asphalt at the top of the sky.
     const Region sky{0.2f, 0.0f, 0.45f, 0.05f};
     EXPECT_LT(count(sky, asphaltLike), area(sky) / 20);

@@ -336,11 +336,16 @@ void buildContinueOffer(UiBuilder& ui, SceneObject* root, RaceHudLayout& layout)
         ui.text(ui.node("Count", tf(wallet), kCentre, {-14.0f, 0.0f}, {200.0f, 36.0f}, {0.0f, 0.5f}), 26,
                 TextAnchor::MiddleLeft, kDiamond, "x 0", true);
 
-    offer->paydiabtn = ui.button("PayDiamonds", tf(window), kTop, {0.0f, 276.0f}, {380.0f, 64.0f}, nullptr,
-                                 nullptr, kButton);
-    // Out of reach, the button turns a flat dark grey, not just a shade dimmer.
+    offer->paydiabtn =
+        ui.button("PayDiamonds", tf(window), kTop, {0.0f, 276.0f}, {380.0f, 64.0f}, nullptr, nullptr, kWhite);
+    // The button's colour comes from its states: blue to pay, and out of reach a flat grey, not
+    // just a shade dimmer.
     engine::ColourBlock payColours = offer->paydiabtn->colours();
-    payColours.disabled = {0.3f, 0.31f, 0.34f, 1.0f};
+    payColours.normal = kButton;
+    payColours.highlighted = kButton * vec4(0.96f, 0.96f, 0.96f, 1.0f);
+    payColours.selected = payColours.highlighted;
+    payColours.pressed = kButton * vec4(0.78f, 0.78f, 0.78f, 1.0f);
+    payColours.disabled = {0.36f, 0.37f, 0.4f, 1.0f};
     payColours.fadeDuration = 0.0f; // the offer's first frame already shows it
     offer->paydiabtn->setColours(payColours);
     SceneObject* pay = &offer->paydiabtn->sceneObject();

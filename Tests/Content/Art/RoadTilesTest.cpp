@@ -103,3 +103,30 @@ TEST(ArtRoadTilesTest, LayoutsFollowTheirSeed) {
 
 } // namespace
 } // namespace velkora::art
+
+namespace velkora::art {
+namespace {
+
+// Yellow means oncoming traffic: only the two-way road's centre line carries it.
+TEST(ArtRoadTilesTest, TheDoubleYellowCentreLineBelongsToTheTwoWayRoadOnly) {
+    auto yellowVertices = [](const engine::Mesh& m) {
+        int n = 0;
+        for (const glm::vec4& c : m.colours()) {
+            n += c.r > 0.8f && c.g > 0.6f && c.b < 0.3f ? 1 : 0;
+        }
+        return n;
+    };
+    for (World w : kWorlds) {
+        EXPECT_EQ(yellowVertices(buildRoadMesh(w)), 0) << worldName(w);
+    }
+    const engine::Mesh twoWays = buildCentreLineMesh(true);
+    const engine::Mesh oneWay = buildCentreLineMesh(false);
+    EXPECT_EQ(yellowVertices(twoWays), static_cast<int>(twoWays.colours().size()));
+    EXPECT_GT(twoWays.colours().size(), 0u);
+    EXPECT_EQ(yellowVertices(oneWay), 0);
+    EXPECT_GT(oneWay.colours().size(), 0u) << "a dashed divider between the middle lanes";
+    EXPECT_NE(centreLineMeshName(true), centreLineMeshName(false));
+}
+
+} // namespace
+} // namespace velkora::art

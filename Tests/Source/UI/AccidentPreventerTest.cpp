@@ -43,6 +43,8 @@ protected:
             preventer->diacost = part("Cost")->addComponent<engine::Text>();
             preventer->paydiabtn = part("Pay")->addComponent<engine::Button>();
             preventer->watchvideobtn = part("Watch")->addComponent<engine::Button>();
+            preventer->diamondsText = part("Diamonds")->addComponent<engine::Text>();
+            preventer->cannotPayNote = part("NotEnough");
             preventer->onPreventAccidentDoFunction.addListener([this] { ++prevented; });
             preventer->onWatchNoOrExpiredDoFunction.addListener([this] { ++declined; });
             window->setActive(false);
@@ -146,11 +148,33 @@ TEST_F(AccidentPreventerTest, WithoutEnoughDiamondsThePlayerCannotPay) {
     preventer->diaCostNow = 4;
     openOffer();
     EXPECT_FALSE(preventer->paydiabtn->interactable());
+    EXPECT_EQ(preventer->diamondsText->text(), "x 3") << "what the player holds, beside the price";
+    EXPECT_TRUE(preventer->cannotPayNote->activeSelf());
     preventer->PayDiamonds();
     EXPECT_TRUE(preventer->isOpen());
     EXPECT_TRUE(decisions.empty());
     EXPECT_EQ(profile.userDiamonds, 3);
     EXPECT_EQ(events("accidentcontinueprogression:paydiamond"), 0);
+}
+
+// The window's first frame already shows the price, the player's diamonds and the pay button's
+// state: they are written as it opens, not one update later.
+TEST_F(AccidentPreventerTest, TheOfferShowsWhatThePlayerHoldsFromItsFirstFrame) {
+    for (int held : {0, 1}) {
+        SCOPED_TRACE(held);
+        profile.userDiamonds = held;
+        crash();
+        for (int i = 0; i < 76 && !preventer->isOpen(); ++i) {
+            frame();
+        }
+        ASSERT_TRUE(preventer->isOpen());
+        EXPECT_EQ(preventer->diamondsText->text(), "x " + std::to_string(held));
+        EXPECT_EQ(preventer->paydiabtn->interactable(), held >= 1);
+        EXPECT_EQ(preventer->cannotPayNote->activeSelf(), held < 1);
+        EXPECT_NE(preventer->diacost->text().find(" 1"), std::string::npos) << preventer->diacost->text();
+        preventer->WatchNo();
+        frame();
+    }
 }
 
 TEST_F(AccidentPreventerTest, TheOfferRunsOutAfterTenSecondsOfRealTime) {

@@ -197,6 +197,7 @@ TEST(GameOverPanelTest, TheHighScoreOfTheGameTypeIsKeptWhenBeaten) {
         EXPECT_EQ(f.profile.highestScoreOneWay, !twoWays && k.beaten ? score : k.storedOneWay);
         EXPECT_EQ(f.profile.highestScoreTwoWays, twoWays && k.beaten ? score : k.storedTwoWays);
         EXPECT_EQ(f.profile.userCash, 590) << "the cash is paid all the same";
+        EXPECT_EQ(f.panel->isNewBest(), k.beaten);
     }
 }
 
