@@ -21,6 +21,7 @@
 #include "Engine/Services/Services.h"
 #include "Engine/Storage/DataFolder.h"
 #include "Engine/Tween/TweenSystem.h"
+#include "Engine/UI/KeyboardNavigation.h"
 #include "Engine/UI/UiSystem.h"
 #include "Source/Autopilot/AutopilotSystem.h"
 #include "Source/DataControl/ProfileDataContainer.h"
@@ -99,6 +100,7 @@ void installEngineSystems(engine::Runtime& runtime, const RunOptions& options) {
     // Created before the first frame so no system is added while the frame loop runs them.
     runtime.system<engine::InputState>();
     runtime.system<engine::UiSystem>();
+    runtime.system<engine::KeyboardNavigation>();
     runtime.system<engine::PhysicsSystem>();
     runtime.system<engine::TweenSystem>();
     runtime.system<engine::ObjectPoolSystem>();

@@ -13,9 +13,29 @@
 #include "Engine/Scene/SceneCamera.h"
 #include "Engine/Scene/SceneRegistry.h"
 #include "Engine/Services/Ads/Adverts.h"
+#include "Engine/UI/KeyboardNavigation.h"
 #include "Engine/UI/UiSystem.h"
 
 namespace engine {
+
+namespace {
+
+// A frame around the control the keyboard selected, a little outside its rect.
+void drawFocusFrame(Renderer& r, const UiRect& rect) {
+    constexpr float kGap = 4.0f, kWidth = 4.0f;
+    constexpr glm::vec4 kColour{1.0f, 0.78f, 0.1f, 1.0f};
+    const float x0 = rect.x - kGap - kWidth, y0 = rect.y - kGap - kWidth;
+    const float w = rect.width + 2.0f * (kGap + kWidth), h = rect.height + 2.0f * (kGap + kWidth);
+    for (const UiRect& edge : {UiRect{x0, y0, w, kWidth}, UiRect{x0, y0 + h - kWidth, w, kWidth},
+                               UiRect{x0, y0, kWidth, h}, UiRect{x0 + w - kWidth, y0, kWidth, h}}) {
+        UiQuad quad;
+        quad.rect = edge;
+        quad.colour = kColour;
+        r.drawUiQuad(quad);
+    }
+}
+
+} // namespace
 
 namespace {
 
@@ -97,6 +117,11 @@ void SceneRenderer::drawScene(Runtime& runtime, glm::vec2 screen) {
     }
     if (UiSystem* ui = runtime.findSystem<UiSystem>()) {
         ui_.draw(r, ui->buildDrawList());
+        if (const KeyboardNavigation* keys = runtime.findSystem<KeyboardNavigation>()) {
+            if (const std::optional<UiRect> focus = keys->focusRect(*ui)) {
+                drawFocusFrame(r, *focus);
+            }
+        }
     }
     ui_.drawAdvert(r, Adverts::display(), screen);
     r.endFrame();

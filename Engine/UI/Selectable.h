@@ -62,6 +62,10 @@ public:
     void setInteractable(bool on);
     // The own flag and every enclosing canvas group allow interaction.
     bool isInteractable() const;
+    // Reached by keyboard navigation (KeyboardNavigation); controls of the game itself, such as
+    // a race's pause button, switch it off so that steering keys never move a focus onto them.
+    bool navigable() const { return navigable_; }
+    void setNavigable(bool on) { navigable_ = on; }
 
     SelectableTransition transition() const { return transition_; }
     void setTransition(SelectableTransition transition);
@@ -127,6 +131,7 @@ private:
     void applyTransition(bool instant);
 
     bool interactable_ = true;
+    bool navigable_ = true;
     SelectableTransition transition_ = SelectableTransition::ColourTint;
     ColourBlock colours_;
     SpriteState sprites_;

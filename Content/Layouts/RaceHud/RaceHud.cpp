@@ -77,6 +77,7 @@ void buildDashboard(UiBuilder& ui, SceneObject* root, UiRaceMaster& master, Race
 
     engine::Button* pause =
         ui.button("PauseButton", tf(dash), kTopRight, {-52.0f, 50.0f}, {68.0f, 68.0f}, nullptr, "IconPause");
+    pause->setNavigable(false); // the arrow keys steer; Esc pauses
     pause->onClick.addListener([&master] { master.setPause(); });
     master.pauseMenuButton = &pause->sceneObject();
 

@@ -12,6 +12,7 @@
 #include "Engine/Services/Analytics/Analytics.h"
 #include "Engine/Services/Analytics/AnalyticsSink.h"
 #include "Engine/UI/Button.h"
+#include "Engine/UI/UiSystem.h"
 #include "Source/Ads/AdManager.h"
 #include "Source/Analytics/AnalyticsHelper.h"
 #include "Source/DataControl/GameDataContainer.h"
@@ -272,6 +273,47 @@ TEST_F(SceneFlowTest, ContinueByVideoReachesTheTestAdvertNetwork) {
             EXPECT_EQ(result, std::optional<bool>(false));
         }
     }
+}
+
+// Every screen between launch and the race can be used with the keyboard alone: Enter on the
+// splash, Tab to a control, Enter to press it; Esc opens the quit question.
+TEST_F(SceneFlowTest, TheMenusAreWalkedWithTheKeyboardAlone) {
+    open();
+    createPersistentObjects(*rt);
+    ASSERT_TRUE(rt->loadScene("garage"));
+    run(0.5f);
+    auto& input = rt->system<engine::InputState>();
+    auto press = [&](engine::Key key) {
+        input.feedKey(key, true);
+        run(0.05f);
+        input.feedKey(key, false);
+        run(0.6f); // past any panel animation
+    };
+    auto selected = [&] {
+        engine::SceneObject* o = rt->system<engine::UiSystem>().selectedObject();
+        return o ? o->name() : std::string();
+    };
+    // Tab until the named control is selected (at most a screenful of stops), then Enter.
+    auto choose = [&](const std::string& name) {
+        for (int i = 0; i < 30 && selected() != name; ++i) {
+            press(engine::Key::Tab);
+        }
+        ASSERT_EQ(selected(), name);
+        press(engine::Key::Enter);
+    };
+    ASSERT_TRUE(menus().splash->activeSelf());
+    press(engine::Key::Enter);
+    EXPECT_FALSE(menus().splash->activeSelf()) << "Enter presses the splash's lone control";
+    EXPECT_TRUE(menus().garageLayer->sceneObject().activeSelf());
+
+    press(engine::Key::Escape);
+    choose("No");
+    ASSERT_NO_FATAL_FAILURE(choose("Play"));
+    ASSERT_NO_FATAL_FAILURE(choose("TwoWays"));
+    ASSERT_NO_FATAL_FAILURE(choose("WorldB"));
+    ASSERT_TRUE(runUntilScene("race", 10.0f));
+    EXPECT_EQ(GameDataContainer::instance->gameType, GAME_TYPE::TWO_WAYS);
+    EXPECT_EQ(GameDataContainer::instance->worldType, WORLD_TYPE::WORLD_B);
 }
 
 } // namespace
