@@ -53,8 +53,13 @@ protected:
 
     static engine::Bitmap shoot(const std::string& name, std::vector<std::string> args) {
         const std::string file = (dir_->path() / (name + ".png")).string();
-        std::vector<std::string> all{"--seed",       "1",  "--ads",      "off",
-                                     "--screenshot", file, "--data-dir", (dir_->path() / name).string()};
+        // A fixed frame time: the scripted clicks and the shot land on the same frames however
+        // busy the machine is (real frame times would let a slow start miss the splash).
+        std::vector<std::string> all{"--seed",       "1",
+                                     "--ads",        "off",
+                                     "--dt",         "0.0166667",
+                                     "--screenshot", file,
+                                     "--data-dir",   (dir_->path() / name).string()};
         all.insert(all.end(), args.begin(), args.end());
         const auto run = test::runVelkora(all);
         EXPECT_EQ(run.exitCode, 0) << run.err;
