@@ -1,4 +1,5 @@
 #include "Content/Layouts/Common/UiBuilder.h"
+#include "Content/Layouts/Controls/ControlSetupLayout.h"
 #include "Content/Layouts/Menu/MenuLayouts.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/RectTransform.h"
@@ -22,7 +23,7 @@ constexpr float kFirstRow = 96.0f;
 SettingsControls buildSettingsWindow(UiBuilder& ui, engine::Transform* parent) {
     SettingsControls c;
     // One row per setting; a new row goes at the end and the window grows by kRowHeight.
-    const int rows = 4;
+    const int rows = 6; // the last two: the player's tilt and keys (buildControlSetup)
     SceneObject* window = nullptr;
     c.screen = ui.modal("Settings", parent, {620.0f, kFirstRow + kRowHeight * rows + 110.0f}, window,
                         "MAINMENU/SETTINGS");
@@ -58,6 +59,8 @@ SettingsControls buildSettingsWindow(UiBuilder& ui, engine::Transform* parent) {
     for (engine::Toggle* t : {c.toggleLow, c.toggleMedium, c.toggleHigh}) {
         t->getComponent<engine::RectTransform>()->setSizeDelta({136.0f, 44.0f});
     }
+
+    buildControlSetup(ui, c.screen, w, kFirstRow + kRowHeight * static_cast<float>(row), kRowHeight);
 
     c.applyChangesPanel = ui.node("ApplyChanges", w, kBottom, {0.0f, -40.0f}, {400.0f, 40.0f}, {0.5f, 1.0f});
     ui.term(c.applyChangesPanel, "MAINMENU/APPLYING", 20, TextAnchor::MiddleCenter, kAccent);
