@@ -45,6 +45,8 @@ std::optional<std::filesystem::path> openDataFolder(const std::string& explicitD
         return std::nullopt;
     }
     if (withLog) {
+        std::error_code ec;
+        std::filesystem::create_directories(*folder, ec); // a first run's folder; open() reports failures
         if (std::string problem = engine::Log::openFile(*folder / "velkora.log"); !problem.empty()) {
             engine::Log::warning("Log: " + problem);
         }
