@@ -24,8 +24,10 @@ const char* usageText() {
            "interactable\n"
            "                                   or disabled, and its label\n"
            "  --verbose                        print every log line (default: warnings, errors, milestones)\n"
+           "  --dev                            the editor's stand-in: developer cheats are live\n"
            "  --help                           this text\n"
-           "       velkora prefs [list|get KEY|set KEY int|float|string VALUE|delete KEY] [--data-dir DIR]\n";
+           "       velkora prefs [list|get KEY|set KEY int|float|string VALUE|delete KEY] [--data-dir DIR]\n"
+           "       velkora cars show [--data-dir DIR]   the garage save file as JSON\n";
 }
 
 namespace {
@@ -96,9 +98,38 @@ ParsedCommand parsePrefs(const std::vector<std::string>& args) {
 
 } // namespace
 
+namespace {
+
+ParsedCommand parseCars(const std::vector<std::string>& args) {
+    CarsCommand cmd;
+    std::vector<std::string> positional;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--data-dir") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                return UsageError{"--data-dir needs a folder"};
+            }
+            cmd.dataDir = args[++i];
+        } else if (args[i] == "--help" || args[i] == "-h") {
+            return HelpRequest{};
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() != 1 || positional[0] != "show") {
+        return UsageError{positional.empty() ? "cars takes an action: show"
+                                             : "unknown cars action '" + positional[0] + "' (show)"};
+    }
+    return cmd;
+}
+
+} // namespace
+
 ParsedCommand parseCommandLine(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "prefs") {
         return parsePrefs(args);
+    }
+    if (!args.empty() && args[0] == "cars") {
+        return parseCars(args);
     }
     RunOptions o;
     bool sawAt = false;
@@ -122,6 +153,8 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& args) {
             o.listUi = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) {
                 return UsageError{"--data-dir needs a folder"};

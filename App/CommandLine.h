@@ -27,6 +27,7 @@ struct RunOptions {
     bool summary = false;
     bool listUi = false;
     bool verbose = false; // every log line on the console, not only warnings, errors, milestones
+    bool dev = false; // the editor's stand-in: developer cheats and test panels are live
 };
 
 // `velkora prefs ...`
@@ -38,13 +39,19 @@ struct PrefsCommand {
     std::string dataDir;
 };
 
+// `velkora cars show`
+struct CarsCommand {
+    std::string action = "show";
+    std::string dataDir;
+};
+
 struct HelpRequest {};
 
 struct UsageError {
     std::string message;
 };
 
-using ParsedCommand = std::variant<RunOptions, PrefsCommand, HelpRequest, UsageError>;
+using ParsedCommand = std::variant<RunOptions, PrefsCommand, CarsCommand, HelpRequest, UsageError>;
 
 ParsedCommand parseCommandLine(const std::vector<std::string>& args);
 const char* usageText();

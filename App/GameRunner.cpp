@@ -129,6 +129,7 @@ int runGame(const RunOptions& options) {
 
     engine::Runtime runtime;
     runtime.setHeadless(options.headless);
+    runtime.setEditor(options.dev);
     if (options.now) {
         engine::Clock::set(*options.now);
     }

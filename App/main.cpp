@@ -1,3 +1,4 @@
+#include "App/CarsCommand.h"
 #include "App/CommandLine.h"
 #include "App/GameRunner.h"
 
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
     }
     if (const auto* prefs = std::get_if<PrefsCommand>(&parsed)) {
         return runPrefs(*prefs);
+    }
+    if (const auto* cars = std::get_if<CarsCommand>(&parsed)) {
+        return runCars(*cars);
     }
     return runGame(std::get<RunOptions>(parsed));
 }

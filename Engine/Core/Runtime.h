@@ -138,6 +138,9 @@ public:
     void requestQuit() { quitRequested_ = true; }
     bool isHeadless() const { return headless_; }
     void setHeadless(bool headless) { headless_ = headless; }
+    // The run stands in for the editor (--dev): developer tools and test panels are live.
+    bool isEditor() const { return editor_; }
+    void setEditor(bool editor) { editor_ = editor; }
     bool isPlaying() const { return true; }
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
@@ -236,6 +239,7 @@ private:
 
     TimeState time_;
     bool headless_ = true;
+    bool editor_ = false;
     bool quitRequested_ = false;
     int screenWidth_ = 1280;
     int screenHeight_ = 720;
