@@ -20,6 +20,7 @@
 #include "Source/GarageSystem/Panels/UpgradesPanel.h"
 #include "Source/GarageSystem/Panels/WheelsPanel.h"
 #include "Source/InputControl/SwipeHandler.h"
+#include "Source/UI/Menu/UiMaster.h"
 #include "Source/Vehicles/Cameras/OrbitalCamera.h"
 
 #include <algorithm>
@@ -55,6 +56,7 @@ void GarageMaster::awake() {
 }
 
 void GarageMaster::subscribe() {
+    UiMaster::onCarSwitch.add(this, &GarageMaster::updateCarSelectionIndex);
     WheelButton::onWheelSelect.add(this, &GarageMaster::updateWheelsSelectionIndex);
     PaintButton::onPaintSelect.add(this, &GarageMaster::updatePaintSelectionIndex);
     UpgradeButton::onUpgradeSelect.add(this, &GarageMaster::receiveUpgradeRequest);
@@ -65,6 +67,7 @@ void GarageMaster::subscribe() {
 }
 
 void GarageMaster::unsubscribe() {
+    UiMaster::onCarSwitch.remove(this, &GarageMaster::updateCarSelectionIndex);
     WheelButton::onWheelSelect.remove(this, &GarageMaster::updateWheelsSelectionIndex);
     PaintButton::onPaintSelect.remove(this, &GarageMaster::updatePaintSelectionIndex);
     UpgradeButton::onUpgradeSelect.remove(this, &GarageMaster::receiveUpgradeRequest);

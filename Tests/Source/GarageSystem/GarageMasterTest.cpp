@@ -6,6 +6,7 @@
 #include "Source/GarageSystem/GarageMerchant.h"
 #include "Source/GarageSystem/GarageWheel.h"
 #include "Source/GarageSystem/Panels/PaintPanel.h"
+#include "Source/UI/Menu/UiMaster.h"
 #include "Tests/Source/GarageSystem/GarageFixture.h"
 #include "Tests/Support/TempDir.h"
 
@@ -77,8 +78,13 @@ TEST(GarageMasterTest, CarSelectionWrapsInBothDirections) {
         engine::Preferences::setInt(PreferenceKeys::FAVORITE_CAR, c.favorite);
         GarageFixture g;
         g.frame();
+        UiMaster* menu = nullptr;
+        {
+            engine::Runtime::BuildScope scope(g.runtime);
+            menu = g.runtime.createObject("Menu")->addComponent<UiMaster>();
+        }
         for (int step : c.steps) {
-            g.master->updateCarSelectionIndex(UiObject(step));
+            menu->switchCar(step); // the previous and next buttons
             g.frame();
         }
         EXPECT_EQ(g.master->carSelectionIndex, c.shown) << "favorite " << c.favorite;
