@@ -3,6 +3,7 @@
 #include "Content/Art/ArtAssets.h"
 #include "Content/Data/DataAssets.h"
 #include "Content/Layouts/Controls/ControlsLayouts.h"
+#include "Content/Layouts/Garage/GarageScreen.h"
 #include "Content/Layouts/Menu/MenuLayouts.h"
 #include "Content/Layouts/RaceHud/RaceHud.h"
 #include "Content/Scenes/Scenes.h"
@@ -20,6 +21,7 @@ void registerContent(engine::Runtime& runtime) {
     registerControlsLayouts(runtime, &art::ArtAssets::of(runtime));
     registerRaceHud(runtime);
     registerMenuLayouts(runtime);
+    registerGarageLayouts(runtime);
     registerTrafficTemplates(runtime);
     registerRaceEffectTemplates(runtime);
     registerScenes(runtime);

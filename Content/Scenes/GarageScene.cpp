@@ -1,6 +1,7 @@
 #include "Content/Scenes/Scenes.h"
 
 #include "Content/Data/DataAssets.h"
+#include "Content/Layouts/Garage/GarageScreen.h"
 #include "Content/Layouts/Menu/MenuLayouts.h"
 #include "Content/Layouts/RaceHud/RaceHud.h"
 #include "Engine/Core/Runtime.h"
@@ -20,7 +21,7 @@ void buildGarageScene(engine::Runtime& r) {
     r.createObject("MainMenu")->addComponent<MainMenu>();
     engine::SceneObject* menus = r.instantiate(kMenuScreensTemplate);
     if (auto* layout = menus ? menus->getComponent<MenuScreensLayout>() : nullptr) {
-        buildMinimalGarageScreen(r, *layout);
+        buildGarageScreen(r, *layout);
     }
     if (!AudioObject::instance) {
         r.instantiate(kInterfaceSoundsTemplate); // a scene opened without the persistent objects

@@ -108,7 +108,7 @@ TEST_F(ScreenshotMenuTest, MenuShowsTheGameTypeWindowWithTwoChoicesOverTheGarage
     EXPECT_GT(share(menu_, 0.38f, 0.23f, 0.62f, 0.31f, white), 0.05) << "the window's title";
     // The garage screen's play button shows through the dimmed layer: bluish, not bright.
     const auto dimBlue = [](Rgb c) { return c.b > c.r + 20 && c.b < 150; };
-    EXPECT_GT(share(menu_, 0.78f, 0.86f, 0.95f, 0.94f, dimBlue), 0.4) << "the play button beneath, dimmed";
+    EXPECT_GT(share(menu_, 0.80f, 0.78f, 0.96f, 0.86f, dimBlue), 0.4) << "the play button beneath, dimmed";
 }
 
 } // namespace

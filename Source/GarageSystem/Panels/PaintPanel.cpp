@@ -9,6 +9,7 @@
 #include "Source/GarageSystem/GarageUi.h"
 
 #include <algorithm>
+#include <string>
 
 namespace velkora {
 
@@ -33,7 +34,8 @@ void PaintPanel::spawnSlotButtons() {
         if (!copy) {
             continue;
         }
-        copy->setName("PaintSlotButton");
+        // Numbered, so that each slot has a path of its own (scripts, --list-ui).
+        copy->setName("PaintSlotButton" + std::to_string(i));
         copy->transform().setParent(&panel->transform(), false);
         slotGrid.place(*copy, i);
         auto* button = copy->getComponent<PaintButton>();

@@ -9,6 +9,7 @@
 #include "Source/GarageSystem/Panels/ButtonColours.h"
 
 #include <algorithm>
+#include <string>
 
 namespace velkora {
 
@@ -33,7 +34,8 @@ void WheelsPanel::spawnSlotButtons() {
         if (!copy) {
             continue;
         }
-        copy->setName("WheelSlotButton");
+        // Numbered, so that each slot has a path of its own (scripts, --list-ui).
+        copy->setName("WheelSlotButton" + std::to_string(i));
         copy->transform().setParent(&panel->transform(), false);
         slotGrid.place(*copy, i);
         auto* button = copy->getComponent<WheelButton>();

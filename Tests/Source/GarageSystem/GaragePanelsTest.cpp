@@ -177,7 +177,7 @@ TEST(GaragePanelsTest, PaintPanelSpawnsItsSlotsAndReportsEvery30thFrame) {
     g.frame();
     ASSERT_EQ(panel->paintButtons.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(panel->paintButtons[i]->name(), "PaintSlotButton");
+        EXPECT_EQ(panel->paintButtons[i]->name(), "PaintSlotButton" + std::to_string(i));
         EXPECT_EQ(panel->paintButtons[i]->paintImage->colour(),
                   g.cars.paintDataSlots[i].paintObject.garagePaintColor);
         EXPECT_EQ(panel->paintButtons[i]->lockImage->activeSelf(), i != 0);
