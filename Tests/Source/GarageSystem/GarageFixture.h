@@ -11,6 +11,7 @@
 #include "Engine/UI/UiSystem.h"
 #include "Source/Analytics/AnalyticsHelper.h"
 #include "Source/Audio/AudioObject.h"
+#include "Source/DataControl/AudioDataContainer.h"
 #include "Source/DataControl/CarsResourcesContainer.h"
 #include "Source/DataControl/ProfileDataContainer.h"
 #include "Source/GarageSystem/GarageCar.h"
@@ -32,6 +33,7 @@ public:
     engine::Runtime runtime;
     CarsResourcesContainer cars;
     ProfileDataContainer profile;
+    AudioDataContainer audio; // no clips: the sound object takes the fixture's own
     engine::MemoryAnalyticsSink* analytics = nullptr;
     AudioObject* sounds = nullptr;
     GarageMaster* master = nullptr;
@@ -45,6 +47,7 @@ public:
         fillCatalogue();
         cars.initializeContainer();
         profile.initializeContainer();
+        audio.initializeContainer();
         profile.userCash = 0;
         profile.userDiamonds = 0;
         AnalyticsHelper::eventused.clear();

@@ -5,11 +5,15 @@
 #include "Engine/UI/Text.h"
 #include "Source/DataControl/UiDataContainer.h"
 #include "Source/GarageSystem/Buttons/PaintButton.h"
+#include "Source/GarageSystem/Buttons/UpgradeButton.h"
 #include "Source/GarageSystem/Panels/ControlPanel.h"
 #include "Source/GarageSystem/Panels/LockIcons.h"
 #include "Source/GarageSystem/Panels/PaintPanel.h"
 #include "Source/GarageSystem/Panels/SpecsBarPanel.h"
+#include "Source/GarageSystem/Panels/ToggleGarageDropPanel.h"
 #include "Source/GarageSystem/Panels/UpgradePanelNew.h"
+#include "Source/GarageSystem/Panels/UpgradesPanel.h"
+#include "Source/UI/Behaviours/ToggleSpriteSwap.h"
 #include "Tests/Source/GarageSystem/GarageFixture.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +217,94 @@ TEST(GaragePanelsTest, LockIconsFollowTheirSlot) {
     g.cars.paintDataSlots[1].paintSpecs.isUnlocked = true;
     g.frame();
     EXPECT_FALSE(paint->lockIcon->enabled());
+}
+
+} // namespace
+} // namespace velkora
+
+namespace velkora {
+namespace {
+
+TEST(GaragePanelsTest, DropDownsOpenOneAtATimeWithTheirToggleSprites) {
+    GarageFixture g;
+    ToggleGarageDropPanel* drops = nullptr;
+    const engine::Sprite normal{"normal", nullptr, {}, glm::vec4(0.0f)};
+    const engine::Sprite pressed{"pressed", nullptr, {}, glm::vec4(0.0f)};
+    {
+        engine::Runtime::BuildScope scope(g.runtime);
+        drops = add<ToggleGarageDropPanel>(g.runtime, "Drops");
+        SceneObject* o = &drops->sceneObject();
+        const auto toggle = [&](const char* name) {
+            SceneObject* t = g.runtime.createObject(name, &o->transform());
+            t->addComponent<engine::Image>()->setSprite(normal);
+            t->addComponent<engine::Button>()->setPressedSprite(pressed);
+            return t->addComponent<ToggleSpriteSwap>();
+        };
+        drops->togglePaint = toggle("PaintToggle");
+        drops->toggleWheel = toggle("WheelsToggle");
+        drops->toggleUpgrade = toggle("UpgradesToggle");
+        drops->paint = g.runtime.createObject("PaintDrop", &o->transform());
+        drops->wheel = g.runtime.createObject("WheelsDrop", &o->transform());
+        drops->upgrades = g.runtime.createObject("UpgradesDrop", &o->transform());
+        for (SceneObject* d : {drops->paint, drops->wheel, drops->upgrades}) {
+            d->setActive(false);
+        }
+    }
+    g.frame();
+    const auto state = [&] {
+        std::string s;
+        for (auto [panel, toggle] :
+             {std::pair{drops->paint, drops->togglePaint}, std::pair{drops->wheel, drops->toggleWheel},
+              std::pair{drops->upgrades, drops->toggleUpgrade}}) {
+            const bool open = panel->activeSelf();
+            const bool lit = toggle->target->sprite()->name == "pressed";
+            s += open == lit ? (open ? "O" : "-") : "?"; // "?": the sprite disagrees with the panel
+        }
+        return s;
+    };
+    drops->TogglePaint();
+    EXPECT_EQ(state(), "O--");
+    drops->ToggleWheels();
+    EXPECT_EQ(state(), "-O-") << "opening the wheels closes the paint";
+    drops->ToggleUpgrades();
+    EXPECT_EQ(state(), "--O");
+    drops->ToggleUpgrades();
+    EXPECT_EQ(state(), "---") << "pressing the open one again closes it";
+}
+
+TEST(GaragePanelsTest, UpgradesPanelSpawnsThreeTracksAndMarksTheFullOne) {
+    GarageFixture g;
+    g.cars.carsDataSlots[0].carSpecs.braking = 50; // the limit
+    UiDataContainer ui;
+    ui.upgradeButton = "TestUpgradeSlot";
+    ui.initializeContainer();
+    g.runtime.registerTemplate("TestUpgradeSlot", [](engine::Runtime& r) {
+        SceneObject* o = r.createObject("TestUpgradeSlot");
+        o->addComponent<engine::Button>();
+        auto* b = o->addComponent<UpgradeButton>();
+        b->mainImage = o->addComponent<engine::Image>();
+        b->overlayImage = b->mainImage;
+        b->upgradeFullImage = add<engine::Image>(r, "Full", o);
+        b->upgradePrice = add<engine::Text>(r, "Price", o);
+        return o;
+    });
+    UpgradesPanel* panel = nullptr;
+    {
+        engine::Runtime::BuildScope scope(g.runtime);
+        panel = add<UpgradesPanel>(g.runtime, "Upgrades");
+    }
+    g.frame(11);
+    ASSERT_EQ(panel->upgradesButtons.size(), 3u);
+    EXPECT_EQ(panel->speedPriceText->text(), "500");
+    EXPECT_FALSE(panel->speedUpgradeButton->getComponent<UpgradeButton>()
+                     ->upgradeFullImage->sceneObject()
+                     .activeSelf());
+    EXPECT_TRUE(panel->brakingUpgradeButton->getComponent<UpgradeButton>()
+                    ->upgradeFullImage->sceneObject()
+                    .activeSelf());
+    g.profile.userCash = 500;
+    g.runtime.system<engine::UiSystem>().sendClick(panel->handlingUpgradeButton->sceneObject());
+    EXPECT_EQ(g.cars.carsDataSlots[0].carSpecs.handling, 35) << "the handling button buys a handling step";
 }
 
 } // namespace
