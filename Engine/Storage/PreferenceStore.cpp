@@ -120,6 +120,21 @@ std::string timestamp() {
     return buffer;
 }
 
+// "<file><suffix>", or with "-N" added when that is taken: never an earlier kept file.
+std::filesystem::path freeSibling(const std::filesystem::path& file, const std::string& suffix) {
+    std::filesystem::path base = file;
+    base += suffix;
+    std::filesystem::path name = base;
+    std::error_code error;
+    for (int n = 1; n < 1000 && std::filesystem::symlink_status(name, error).type() !=
+                                    std::filesystem::file_type::not_found;
+         ++n) {
+        name = base;
+        name += "-" + std::to_string(n);
+    }
+    return name;
+}
+
 } // namespace
 
 const char* preferenceKindName(PreferenceKind kind) {
@@ -416,18 +431,26 @@ StorageStatus PreferenceStore::load() {
     return StorageStatus::success();
 }
 
-void PreferenceStore::setAside(const std::string& reason) {
-    std::filesystem::path base = file_;
-    base += ".damaged-" + timestamp();
-    std::filesystem::path aside = base;
-    std::error_code error;
-    // Never replace an earlier damaged file: the first free name wins.
-    for (int n = 1; n < 1000 && std::filesystem::symlink_status(aside, error).type() !=
-                                    std::filesystem::file_type::not_found;
-         ++n) {
-        aside = base;
-        aside += "-" + std::to_string(n);
+StorageResult<std::filesystem::path> PreferenceStore::keepCopy(std::string_view tag) const {
+    if (file_.empty()) {
+        return StorageResult<std::filesystem::path>::failure(StorageError::NotFound,
+                                                             "the preference store is kept in memory only");
     }
+    auto content = AtomicFile::readWholeFile(file_, kMaxFileSize);
+    if (!content) {
+        return content.status();
+    }
+    std::filesystem::path copy = freeSibling(file_, "." + std::string(tag) + "-" + timestamp());
+    if (StorageStatus written = AtomicFile::write(copy, content.value()); !written) {
+        return written;
+    }
+    return copy;
+}
+
+void PreferenceStore::setAside(const std::string& reason) {
+    // Never replace an earlier damaged file: the first free name wins.
+    const std::filesystem::path aside = freeSibling(file_, ".damaged-" + timestamp());
+    std::error_code error;
     std::filesystem::rename(file_, aside, error);
     if (error) {
         Log::warning("Preference store '" + file_.string() + "' is damaged (" + reason +

@@ -75,6 +75,13 @@ public:
     StorageStatus save();
 
     bool isDirty() const { return dirty_; }
+    // Keeps the changes in memory but stops the destructor from saving them (for an owner that has
+    // tried to save and reported the failure itself).
+    void forgetUnsavedChanges() { dirty_ = false; }
+
+    // Copies the file as it is on disk to "<file>.<tag>-YYYYMMDD-HHMMSS" (with "-N" added if that
+    // exists), for a reset that is about to replace it; the copy's path, or NotFound without a file.
+    StorageResult<std::filesystem::path> keepCopy(std::string_view tag) const;
 
     bool hasKey(std::string_view key) const;
     std::optional<PreferenceKind> kindOf(std::string_view key) const;
