@@ -1,5 +1,6 @@
 #include "App/GameRunner.h"
 
+#include "App/SaveProblemNotice.h"
 #include "App/UiListing.h"
 #include "App/WindowedRun.h"
 
@@ -38,7 +39,8 @@ namespace {
 
 // A game run (`withLog`) also keeps its full log in the folder, opened before the services so
 // that what they report about damaged files is in it.
-std::optional<std::filesystem::path> openDataFolder(const std::string& explicitDir, bool withLog = false) {
+std::optional<std::filesystem::path> openDataFolder(const std::string& explicitDir, engine::DataAccess access,
+                                                    bool withLog = false) {
     auto folder = engine::DataFolder::choose(engine::DataFolder::fromEnvironment(explicitDir));
     if (!folder) {
         std::fprintf(stderr, "velkora: no usable data folder: %s\n", folder.error().c_str());
@@ -53,7 +55,7 @@ std::optional<std::filesystem::path> openDataFolder(const std::string& explicitD
         engine::Log::milestone("Velkora started; data folder " + folder->string() +
                                ", full log in velkora.log");
     }
-    if (std::string error = engine::Services::open(*folder); !error.empty()) {
+    if (std::string error = engine::Services::open(*folder, access); !error.empty()) {
         std::fprintf(stderr, "velkora: %s\n", error.c_str());
         return std::nullopt;
     }
@@ -119,8 +121,11 @@ int runGame(const RunOptions& options) {
         return 1;
     }
     engine::Log::setVerbose(options.verbose);
-    if (!openDataFolder(options.dataDir, true)) {
+    if (!openDataFolder(options.dataDir, engine::DataAccess::Play, true)) {
         return 1;
+    }
+    if (!engine::Services::saveProblem().empty()) {
+        engine::Log::warning("Progress will not be saved this run: " + engine::Services::saveProblem());
     }
     engine::Random::seed(options.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
 
@@ -165,6 +170,7 @@ int runGame(const RunOptions& options) {
         createPersistentObjects(runtime); // as the start scene would have
     }
     runtime.loadScene(options.scene);
+    installSaveProblemNotice(runtime);
 
     if (windowed) {
         windowed->run(options);
@@ -196,7 +202,10 @@ int runGame(const RunOptions& options) {
 }
 
 int runPrefs(const PrefsCommand& cmd) {
-    if (!openDataFolder(cmd.dataDir)) {
+    // Reading works beside a running game; a change waits until the game has quit, or it would be
+    // overwritten by the game's next save.
+    const bool reads = cmd.action == "list" || cmd.action == "get";
+    if (!openDataFolder(cmd.dataDir, reads ? engine::DataAccess::Read : engine::DataAccess::Change)) {
         return 1;
     }
     engine::PreferenceStore& store = engine::Services::preferences();

@@ -67,6 +67,43 @@ std::filesystem::path temporaryName(const std::filesystem::path& target, unsigne
 
 } // namespace
 
+bool AtomicFile::isTemporaryName(std::string_view fileName) {
+    // Read from the end: "<digits>.<digits>" after ".tmp.", and a target name before it.
+    auto digitsBefore = [&](std::size_t end) {
+        std::size_t start = end;
+        while (start > 0 && fileName[start - 1] >= '0' && fileName[start - 1] <= '9') {
+            --start;
+        }
+        return end - start;
+    };
+    const std::size_t attemptDigits = digitsBefore(fileName.size());
+    if (attemptDigits == 0 || attemptDigits >= fileName.size() ||
+        fileName[fileName.size() - attemptDigits - 1] != '.') {
+        return false;
+    }
+    const std::size_t pidEnd = fileName.size() - attemptDigits - 1;
+    const std::size_t pidDigits = digitsBefore(pidEnd);
+    constexpr std::string_view kMarker = ".tmp.";
+    if (pidDigits == 0 || pidEnd - pidDigits < kMarker.size() + 1) {
+        return false;
+    }
+    return fileName.substr(pidEnd - pidDigits - kMarker.size(), kMarker.size()) == kMarker;
+}
+
+int AtomicFile::removeStaleTemporaries(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator it(folder, error), end;
+    for (; !error && it != end; it.increment(error)) {
+        // symlink_status: a link named like a temporary file is not one of ours.
+        if (it->symlink_status(error).type() == std::filesystem::file_type::regular &&
+            isTemporaryName(it->path().filename().string()) && ::unlink(it->path().c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 StorageStatus AtomicFile::write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
     return write(target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

@@ -22,6 +22,14 @@ public:
     static StorageStatus write(const std::filesystem::path& target, std::string_view bytes);
     static StorageStatus write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
+    // Whether a file name is one of write()'s temporary files: "<target>.tmp.<pid>.<attempt>".
+    static bool isTemporaryName(std::string_view fileName);
+
+    // Removes the temporary files that interrupted writes (a kill, a crash, a power cut) left in
+    // the folder and its sub-folders, without following links; returns how many. Only for a folder
+    // nobody is writing in at the time: the game calls it while it holds the data folder's lock.
+    static int removeStaleTemporaries(const std::filesystem::path& folder);
+
     // Reads a regular file of at most maxBytes bytes. A missing file fails with NotFound, a bigger
     // one with TooLarge, anything else the system refuses with Io.
     static StorageResult<std::string> readWholeFile(const std::filesystem::path& path, std::size_t maxBytes);

@@ -16,6 +16,7 @@ enum class StorageError {
     Io,       // the operating system refused (permissions, full disk, not a directory ...)
     BadData,  // the bytes are not what the reader expects
     BadName,  // a name or path given by the caller is not acceptable
+    Busy,     // another process holds what was asked for (the data folder's lock)
 };
 
 // Success, or a failure with a one-line message meant for the log.

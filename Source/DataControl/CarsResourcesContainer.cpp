@@ -127,8 +127,10 @@ bool CarsResourcesContainer::writeSaveFile(const std::string& path) {
     }
     const CarsDataObject data(carsDataSlots, wheelsDataSlots, paintDataSlots, vehicleCreator);
     if (engine::StorageStatus status = DataSerializer::WriteToBinaryFile(path, data); !status) {
-        engine::Log::error("Cars resources not saved, the previous file is kept: " + status.error() +
-                           "\npath: " + path);
+        if (engine::Services::reportSaveProblem(status.error())) {
+            engine::Log::error("Cars resources not saved, the previous file is kept: " + status.error() +
+                               "\npath: " + path);
+        }
         return false;
     }
     engine::Log::info(kSaveReport + path);

@@ -20,7 +20,8 @@ std::string slurp(const std::string& path) {
 }
 } // namespace
 
-RunResult runVelkora(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+RunResult runVelkora(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                     const std::function<void()>& inChild) {
     const auto tmp = std::filesystem::temp_directory_path();
     const std::string stamp = std::to_string(::getpid()) + "-" + std::to_string(std::rand());
     const std::string outPath = (tmp / ("velkora-out-" + stamp)).string();
@@ -43,6 +44,9 @@ RunResult runVelkora(const std::vector<std::string>& args, const std::vector<std
             argv.push_back(const_cast<char*>(a.c_str()));
         }
         argv.push_back(nullptr);
+        if (inChild) {
+            inChild();
+        }
         ::execv(VELKORA_BINARY, argv.data());
         ::_exit(127);
     }

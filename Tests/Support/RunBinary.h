@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ struct RunResult {
 };
 
 // Runs the velkora binary with the arguments (no shell involved) and collects its output.
-RunResult runVelkora(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// `inChild` runs in the child just before the binary starts (to drop privileges, say); the
+// exit code is 127 when the binary can't be started.
+RunResult runVelkora(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                     const std::function<void()>& inChild = {});
 
 } // namespace velkora::test

@@ -97,5 +97,39 @@ TEST(AtomicFileTest, ReadWholeFileHonoursCapAndReportsWhy) {
     }
 }
 
+TEST(AtomicFileTest, OnlyItsOwnTemporaryNamesCountAsTemporary) {
+    for (const char* name : {"prefs.txt.tmp.123.0", "CarsData.dat.tmp.9.63", "a.tmp.1.2"}) {
+        EXPECT_TRUE(AtomicFile::isTemporaryName(name)) << name;
+    }
+    for (const char* name : {"prefs.txt", ".tmp.1.2", "prefs.txt.tmp.123", "prefs.txt.tmp..0",
+                             "prefs.txt.tmp.1.", "prefs.txt.tmp.x.0", "prefs.txt.temp.1.0",
+                             "prefs.txt.damaged-20260101-120000", "notes.tmp", "prefs.txt.tmp.1.0.bak"}) {
+        EXPECT_FALSE(AtomicFile::isTemporaryName(name)) << name;
+    }
+}
+
+TEST(AtomicFileTest, StaleTemporariesAreRemovedAndNothingElse) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "cache/images");
+    for (const char* name : {"prefs.txt.tmp.41.0", "CarsData.dat.tmp.41.1", "cache/images/a.png.tmp.7.0"}) {
+        test::writeFile(dir / name, "half");
+    }
+    for (const char* name : {"prefs.txt", "prefs.txt.damaged-20260101-120000", "notes.tmp"}) {
+        test::writeFile(dir / name, "keep");
+    }
+    // A link named like a temporary file, to a file elsewhere: neither it nor its target is touched.
+    TempFolder elsewhere;
+    test::writeFile(elsewhere / "precious", "keep");
+    std::filesystem::create_symlink(elsewhere / "precious", dir / "link.tmp.1.0");
+    std::filesystem::create_directory_symlink(elsewhere.path(), dir / "linked-folder");
+    test::writeFile(elsewhere / "x.tmp.1.0", "not ours");
+
+    EXPECT_EQ(AtomicFile::removeStaleTemporaries(dir.path()), 3);
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"cache", "link.tmp.1.0", "linked-folder", "notes.tmp",
+                                                  "prefs.txt", "prefs.txt.damaged-20260101-120000"}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "cache/images"));
+    EXPECT_EQ(elsewhere.names(), (std::set<std::string>{"precious", "x.tmp.1.0"}));
+}
+
 } // namespace
 } // namespace engine
