@@ -111,7 +111,10 @@ engine::Routine LoadingManager::LoadLevelWithProgress() {
                                       .setEase(engine::Ease::InOutSine)
                                       .setRealTime()
                                       .setTarget(this);
-        co_await engine::waitWhile([bar] { return bar.isPlaying(); });
+        // Made before the co_await: GCC 12 destroys temporaries of a co_await expression twice
+        // when the suspended sequence is destroyed, and this one holds a weak reference.
+        engine::WaitAwaiter whilePlaying = engine::waitWhile([bar] { return bar.isPlaying(); });
+        co_await whilePlaying;
     }
 
     engine::AudioSystem::setListenerPaused(false);

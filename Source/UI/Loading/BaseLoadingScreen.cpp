@@ -32,7 +32,10 @@ engine::Routine BaseLoadingScreen::loadTarget(const char* scene) {
     co_await engine::waitSeconds(delay);
     asyncOperation->setAllowSceneActivation(true);
     std::shared_ptr<engine::SceneLoad> operation = asyncOperation;
-    co_await engine::waitUntil([operation] { return operation->isDone(); });
+    // Made before the co_await: GCC 12 destroys temporaries of a co_await expression twice when
+    // the suspended sequence is destroyed (a quit mid-load), and this one holds a shared pointer.
+    engine::WaitAwaiter untilDone = engine::waitUntil([operation] { return operation->isDone(); });
+    co_await untilDone;
 }
 
 } // namespace velkora
