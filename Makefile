@@ -1,10 +1,15 @@
 # Thin wrapper around CMake. `make run` starts the game, `make test` runs every test,
-# `make bench` builds and runs the benchmarks.
+# `make bench` builds and runs the benchmarks, `make test-sanitize` runs every test again built
+# with AddressSanitizer and UndefinedBehaviorSanitizer, `make fuzz` runs the fuzz targets.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test bench format clean
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps configure build run test bench format clean test-sanitize fuzz
 
 all: build
 
@@ -29,8 +34,27 @@ bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target velkora_bench
 	@$(BUILD_DIR)/velkora_bench $(BENCH_ARGS)
 
+# Optimised lightly (-O1): the instrumented suite stays quick to build and to run.
+$(SANITIZE_DIR)/build.ninja: CMakeLists.txt
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DVELKORA_SANITIZE=ON
+
+test-sanitize: deps $(SANITIZE_DIR)/build.ninja
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
+
+$(FUZZ_DIR)/build.ninja: CMakeLists.txt
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DVELKORA_FUZZ=ON
+
+# Each target in turn for FUZZ_SECONDS, from its seeds in Fuzz/corpus; findings go to
+# $(FUZZ_DIR)/findings and fail the run.
+fuzz: deps $(FUZZ_DIR)/build.ninja
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	@bash tools/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -293,7 +293,7 @@ std::vector<PreferenceEntry> PreferenceStore::entries() const {
     return out;
 }
 
-std::string PreferenceStore::serialize() const {
+std::string PreferenceStore::toText() const {
     std::string out;
     out += kHeaderWord;
     out += ' ';
@@ -404,6 +404,16 @@ PreferenceStore::parse(std::string_view text) {
     return values;
 }
 
+StorageStatus PreferenceStore::loadText(std::string_view text) {
+    auto parsed = parse(text);
+    if (!parsed) {
+        return parsed.status();
+    }
+    values_ = std::move(parsed.value());
+    dirty_ = false;
+    return StorageStatus::success();
+}
+
 StorageStatus PreferenceStore::load() {
     values_.clear();
     dirty_ = false;
@@ -466,7 +476,7 @@ StorageStatus PreferenceStore::save() {
     if (file_.empty()) {
         return StorageStatus::failure(StorageError::BadName, "the preference store is kept in memory only");
     }
-    StorageStatus status = AtomicFile::write(file_, serialize());
+    StorageStatus status = AtomicFile::write(file_, toText());
     if (status) {
         dirty_ = false;
     }

@@ -74,6 +74,12 @@ public:
     // dirty so a later save can try again.
     StorageStatus save();
 
+    // The file's text for the current entries, and its reading: load() and save() without the
+    // file. loadText replaces the contents, or fails with BadData (naming the line) and changes
+    // nothing; it sets nothing aside.
+    std::string toText() const;
+    StorageStatus loadText(std::string_view text);
+
     bool isDirty() const { return dirty_; }
     // Keeps the changes in memory but stops the destructor from saving them (for an owner that has
     // tried to save and reported the failure itself).
@@ -113,7 +119,6 @@ private:
 
     void put(std::string_view key, Value value);
     static PreferenceEntry toEntry(const std::string& key, const Value& value);
-    std::string serialize() const;
     // The entries of a store file, or why it is damaged.
     static StorageResult<std::map<std::string, Value, std::less<>>> parse(std::string_view text);
     void setAside(const std::string& reason);

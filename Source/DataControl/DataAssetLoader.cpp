@@ -571,6 +571,15 @@ engine::StorageResult<json> DataAssetLoader::readJsonFile(const std::filesystem:
             return text.status();
         }
     }
+    return parseJson(*text);
+}
+
+engine::StorageResult<json> DataAssetLoader::parseJson(std::string_view text) {
+    if (text.size() > kMaxAssetBytes) {
+        return engine::StorageResult<json>::failure(engine::StorageError::TooLarge,
+                                                    "the file is larger than " +
+                                                        std::to_string(kMaxAssetBytes) + " bytes");
+    }
     try {
         auto depthCap = [](int depth, json::parse_event_t, json&) {
             if (depth > kMaxDepth) {
@@ -578,7 +587,7 @@ engine::StorageResult<json> DataAssetLoader::readJsonFile(const std::filesystem:
             }
             return true;
         };
-        return json::parse(*text, depthCap);
+        return json::parse(text, depthCap);
     } catch (const json::exception& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
         // Besides syntax errors the parser throws out_of_range for a number that overflows

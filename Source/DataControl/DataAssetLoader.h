@@ -32,6 +32,8 @@ public:
 
     // The document in the file, or why there is none (missing, too large, not JSON, too deep).
     static engine::StorageResult<nlohmann::json> readJsonFile(const std::filesystem::path& file);
+    // The same for text already read (BadData for anything but a JSON document within the caps).
+    static engine::StorageResult<nlohmann::json> parseJson(std::string_view text);
 
     // Each returns an empty string on success, else the problem.
     static std::string applyCarsCatalogue(const nlohmann::json& document, CarsResourcesContainer& container);
