@@ -111,5 +111,45 @@ TEST(GarageEndToEndTest, ScriptedPurchasesReachTheProfileTheSaveFileAndTheNextRa
     EXPECT_EQ(race.err.find("not present in resources"), std::string::npos) << race.err;
 }
 
+// As a player would: three races from a fresh profile pay for the first speed upgrade, and the
+// fourth race starts with it.
+TEST(GarageEndToEndTest, RacesPayForTheFirstSpeedUpgradeAndTheNextRaceHasIt) {
+    test::TempDir dir;
+    const std::string data = (dir.path() / "data").string();
+    const std::string g = "Menu/Garage/GarageScreen/";
+    const auto script = dir.path() / "walk.txt";
+    // The crash driver wrecks each race within 40 s (seed 1).
+    std::ofstream(script) << "3.0 click Menu/Splash\n"
+                          << "3.5 click " << g << "Play\n"
+                          << "4.0 click Menu/GameType/Window/OneWay\n"
+                          << "4.5 click Menu/Location/Window/WorldA\n"
+                          << "45 click RaceHud/GameOver/Window/Restart\n"
+                          << "85 click RaceHud/GameOver/Window/Restart\n"
+                          << "125 click RaceHud/GameOver/Window/Garage\n"
+                          << "130 click " << g << "Navigation/UpgradesToggle\n"
+                          << "130.5 click " << g << "Navigation/UpgradesDrop/Speed/Upgrade\n"
+                          << "131 click " << g << "Play\n"
+                          << "131.5 click Menu/GameType/Window/OneWay\n"
+                          << "132 click Menu/Location/Window/WorldA\n";
+    const auto run = test::runVelkora({"--headless", "--seed", "1", "--autopilot", "crash", "--script",
+                                       script.string(), "--data-dir", data, "--quit-after", "140"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("took no click"), std::string::npos) << run.err;
+    const auto events = designEvents(dir.path() / "data" / "analytics.jsonl", "g");
+    std::vector<std::string> flow;
+    for (const std::string& e : events) {
+        if (e == "gameplay:gamestarted" || e.rfind("garagebuy:", 0) == 0) {
+            flow.push_back(e);
+        }
+    }
+    EXPECT_EQ(flow, (std::vector<std::string>{"gameplay:gamestarted", "gameplay:gamestarted",
+                                              "gameplay:gamestarted", "garagebuy:upgrade:speed",
+                                              "gameplay:gamestarted"}));
+    const auto cars = nlohmann::json::parse(test::runVelkora({"cars", "show", "--data-dir", data}).out);
+    EXPECT_EQ(cars["cars"][0]["speed"], 35);
+    EXPECT_EQ(cars["vehicleCreator"]["speed"], 35);
+    EXPECT_GE(std::stoi(prefsGet(data, "usercash")), 0);
+}
+
 } // namespace
 } // namespace velkora
