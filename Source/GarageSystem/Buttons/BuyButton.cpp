@@ -66,10 +66,24 @@ void BuyButton::capture(PURCHASE_TYPE type) {
     }
 }
 
+bool BuyButton::capturedItemIsLocked() const {
+    return purchaseType == PURCHASE_TYPE::PAINT   ? !purchasePaintObject.isUnlocked
+           : purchaseType == PURCHASE_TYPE::WHEEL ? !purchaseWheelObject.isUnlocked
+                                                  : false;
+}
+
 void BuyButton::sendSelectionData(const UiObjects& args) {
     (void)args;
     if (purchaseType == PURCHASE_TYPE::PAINT || purchaseType == PURCHASE_TYPE::WHEEL) {
         capture(purchaseType);
+        // The last report may name the other panel (it comes every 30 frames): what is for sale
+        // is the shown item that is locked, never one already owned.
+        if (!capturedItemIsLocked()) {
+            capture(purchaseType == PURCHASE_TYPE::PAINT ? PURCHASE_TYPE::WHEEL : PURCHASE_TYPE::PAINT);
+        }
+        if (!capturedItemIsLocked()) {
+            selectionDatas.clear();
+        }
     }
     onBuyClicked.raise(selectionDatas);
 }

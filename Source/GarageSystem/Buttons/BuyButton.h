@@ -29,7 +29,8 @@ public:
 
     using BaseSlotButton::sendSelectionData;
     // The click. The paint or wheel set is read again from the current selection first, so the
-    // price sent is the price of the item the merchant unlocks.
+    // price sent is the price of the item the merchant unlocks; an item already owned is not
+    // sold again (the shown locked one of the other kind is, or nothing).
     void sendSelectionData(const UiObjects& args) override;
 
 protected:
@@ -38,6 +39,7 @@ protected:
 
 private:
     void capture(PURCHASE_TYPE type);
+    bool capturedItemIsLocked() const;
 };
 
 } // namespace velkora

@@ -221,6 +221,30 @@ TEST(GarageMerchantTest, TheBuyButtonSellsThePaintSelectedAtTheClick) {
     EXPECT_EQ(g.events(), std::vector<std::string>{"garagebuy:paint:Paint1"});
 }
 
+// The paint panel reported last, but the paint shown is owned and the wheel set shown is locked:
+// the click buys the wheel set, never the owned paint again.
+TEST(GarageMerchantTest, TheBuyButtonNeverSellsAnOwnedItem) {
+    GarageFixture g;
+    g.profile.userCash = 5000;
+    g.cars.paintDataSlots[2].paintSpecs.isUnlocked = true;
+    BuyButton* buy = nullptr;
+    {
+        engine::Runtime::BuildScope scope(g.runtime);
+        buy = g.runtime.createObject("Buy")->addComponent<BuyButton>();
+    }
+    g.frame();
+    g.master->DoPaintSelect(2);
+    PaintPanel::onActive.raise(UiObject(PANEL_TYPE::PAINT));
+    g.master->DoWheelSelect(1); // 1500, locked
+    auto& ui = g.runtime.system<engine::UiSystem>();
+    ui.sendClick(buy->sceneObject());
+    EXPECT_TRUE(g.cars.wheelsDataSlots[1].wheelSpecs.isUnlocked);
+    EXPECT_EQ(g.profile.userCash, 3500);
+    ui.sendClick(buy->sceneObject()); // both owned now: nothing to sell
+    EXPECT_EQ(g.profile.userCash, 3500);
+    EXPECT_EQ(g.events(), std::vector<std::string>{"garagebuy:wheel:Wheel1"});
+}
+
 TEST(GarageMerchantTest, TheBuyButtonIgnoresOtherPanelsAndNeverListensTwice) {
     GarageFixture g;
     BuyButton* buy = nullptr;
