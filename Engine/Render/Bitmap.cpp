@@ -1,6 +1,7 @@
 #include "Engine/Render/Bitmap.h"
 
-#include <stb_image.h>
+#include "Engine/Render/ImageCodec.h"
+
 #include <stb_image_write.h>
 
 #include <cstring>
@@ -17,8 +18,6 @@ bool fail(std::string* error, std::string message) {
     }
     return false;
 }
-
-constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
 } // namespace
 
@@ -50,37 +49,14 @@ void Bitmap::set(int x, int y, glm::u8vec4 colour) {
 }
 
 std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes, std::string* error) {
-    if (bytes.size() > kMaxEncodedImageBytes) {
-        fail(error, "image data too large (" + std::to_string(bytes.size()) + " bytes)");
+    ImageLimits limits;
+    limits.allowJpeg = false;
+    ImageDecodeResult decoded = decodeImage(bytes, limits);
+    if (!decoded) {
+        fail(error, std::move(decoded.reason));
         return std::nullopt;
     }
-    if (bytes.size() < sizeof(kPngSignature) ||
-        std::memcmp(bytes.data(), kPngSignature, sizeof(kPngSignature)) != 0) {
-        fail(error, "not a PNG image");
-        return std::nullopt;
-    }
-    const auto length = static_cast<int>(bytes.size());
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
-        fail(error, std::string("damaged PNG image (") + stbi_failure_reason() + ")");
-        return std::nullopt;
-    }
-    if (w <= 0 || h <= 0 || w > kMaxImageDimension || h > kMaxImageDimension) {
-        fail(error, "PNG image " + std::to_string(w) + "x" + std::to_string(h) + " exceeds " +
-                        std::to_string(kMaxImageDimension) + "x" + std::to_string(kMaxImageDimension));
-        return std::nullopt;
-    }
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
-    if (!data) {
-        fail(error, std::string("damaged PNG image (") + stbi_failure_reason() + ")");
-        return std::nullopt;
-    }
-    Bitmap image;
-    image.width = w;
-    image.height = h;
-    image.pixels.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
-    stbi_image_free(data);
-    return image;
+    return std::move(decoded.image);
 }
 
 std::optional<Bitmap> loadPngFile(const std::string& path, std::string* error) {

@@ -29,8 +29,8 @@ struct Bitmap {
     void set(int x, int y, glm::u8vec4 colour);
 };
 
-// PNG only. Refuses other formats, damaged data and images over kMaxImageDimension,
-// with a one-line reason in *error.
+// PNG only (decodeImage in ImageCodec.h takes JPEG and other limits too). Refuses other formats,
+// damaged data and images over kMaxImageDimension, with a one-line reason in *error.
 std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 std::optional<Bitmap> loadPngFile(const std::string& path, std::string* error = nullptr);
 // Empty vector when the image is empty.
