@@ -1,0 +1,47 @@
+#include "Engine/Services/Web/Web.h"
+
+#include "Engine/Core/Runtime.h"
+#include "Engine/Services/Web/CurlWebService.h"
+
+namespace engine {
+
+void WebSystem::beginFrame(Runtime&) {
+    if (service_ && service_->activeCount() > 0) {
+        service_->poll();
+    }
+}
+
+WebService& Web::install(Runtime& runtime, std::unique_ptr<WebService> service) {
+    WebService* raw = service.get();
+    if (WebSystem* existing = runtime.findSystem<WebSystem>()) {
+        existing->setService(std::move(service));
+    } else {
+        runtime.addSystem<WebSystem>(std::move(service));
+    }
+    return *raw;
+}
+
+void Web::installCurl(Runtime& runtime) {
+    install(runtime, std::make_unique<CurlWebService>());
+}
+
+WebRequestPtr Web::get(std::string address, WebLimits limits) {
+    auto request = std::make_shared<WebRequest>(std::move(address), limits);
+    if (std::string refused = checkWebAddress(request->address()); !refused.empty()) {
+        request->finish(WebResponse::failure(WebError::BadAddress, refused));
+        return request;
+    }
+    WebSystem* system = Runtime::hasCurrent() ? Runtime::current().findSystem<WebSystem>() : nullptr;
+    if (!system || !system->service()) {
+        request->finish(WebResponse::failure(WebError::Unavailable, "no web service"));
+        return request;
+    }
+    system->service()->start(request);
+    return request;
+}
+
+WaitAwaiter waitFor(WebRequestPtr request) {
+    return waitUntil([request = std::move(request)] { return !request || request->isDone(); });
+}
+
+} // namespace engine

@@ -1,0 +1,136 @@
+#include "Engine/Services/Web/Web.h"
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Services/Web/CurlWebService.h"
+#include "Tests/Support/LocalHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace engine {
+namespace {
+
+using velkora::test::LocalHttpServer;
+
+// Polls until the request ends (or 5 s of wall time pass).
+void await(CurlWebService& web, const WebRequestPtr& request) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!request->isDone() && std::chrono::steady_clock::now() < deadline) {
+        web.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+WebRequestPtr fetch(CurlWebService& web, const std::string& address,
+                    WebLimits limits = WebLimits::document()) {
+    auto request = std::make_shared<WebRequest>(address, limits);
+    web.start(request);
+    await(web, request);
+    return request;
+}
+
+TEST(WebTest, DownloadsFollowingRedirectsWithinTheLimit) {
+    LocalHttpServer server;
+    server.route("/doc.json", LocalHttpServer::Reply::ok(R"({"Settings":{}})", "application/json"));
+    server.redirect("/a", "/b");
+    server.redirect("/b", server.url("/doc.json"));
+    CurlWebService web;
+    const WebRequestPtr r = fetch(web, server.url("/a?x=1"));
+    ASSERT_TRUE(r->isDone());
+    ASSERT_TRUE(r->response().ok()) << r->response().message;
+    EXPECT_EQ(r->response().status, 200);
+    EXPECT_EQ(r->response().body, R"({"Settings":{}})");
+    EXPECT_EQ(r->response().finalAddress, server.url("/doc.json"));
+    EXPECT_EQ(web.activeCount(), 0u);
+}
+
+TEST(WebTest, HostileAnswersEndInAnErrorWithinTheirLimits) {
+    LocalHttpServer server;
+    server.redirect("/to-file", "file:///etc/passwd");
+    server.redirect("/loop", "/loop");
+    server.route("/endless", LocalHttpServer::Reply::behaving(LocalHttpServer::Behaviour::Endless));
+    server.route("/stall", LocalHttpServer::Reply::behaving(LocalHttpServer::Behaviour::Stall));
+    server.route("/big", LocalHttpServer::Reply::ok(std::string(64 * 1024 + 1, 'b')));
+    server.route("/exact", LocalHttpServer::Reply::ok(std::string(64 * 1024, 'e')));
+
+    WebLimits quick = WebLimits::document();
+    quick.totalTimeoutMs = 300;
+    struct Case {
+        const char* path;
+        WebLimits limits;
+        WebError error;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/to-file", WebLimits::document(), WebError::Redirect, "file"},
+        {"/loop", WebLimits::document(), WebError::Redirect, "5"},
+        {"/endless", WebLimits::document(), WebError::TooLarge, "larger than 65536 bytes"},
+        {"/big", WebLimits::document(), WebError::TooLarge, "larger than 65536 bytes"},
+        {"/stall", quick, WebError::Timeout, "timed out"},
+        {"/missing", WebLimits::document(), WebError::HttpStatus, "HTTP 404"},
+    };
+    CurlWebService web;
+    for (const Case& c : cases) {
+        const WebRequestPtr r = fetch(web, server.url(c.path), c.limits);
+        ASSERT_TRUE(r->isDone()) << c.path;
+        EXPECT_EQ(r->response().error, c.error) << c.path << ": " << r->response().message;
+        EXPECT_NE(r->response().message.find(c.message), std::string::npos)
+            << c.path << ": " << r->response().message;
+        EXPECT_TRUE(r->response().body.empty()) << c.path;
+    }
+    EXPECT_TRUE(fetch(web, server.url("/exact"))->response().ok()) << "a body of exactly the cap is allowed";
+    EXPECT_EQ(server.count("/loop"), 6) << "the first request and five redirects";
+}
+
+TEST(WebTest, RefusedAddressesAndNoServiceFinishAtOnce) {
+    Runtime runtime;
+    for (const char* address : {"file:///etc/passwd", "ftp://example.com/x", "javascript:alert(1)", "http://",
+                                "https://:80/x", "http://host/a b", "", "HTTPX://host"}) {
+        const WebRequestPtr r = Web::get(address);
+        ASSERT_TRUE(r->isDone()) << address;
+        EXPECT_EQ(r->response().error, WebError::BadAddress) << address;
+    }
+    const WebRequestPtr noService = Web::get("http://127.0.0.1:9/doc");
+    ASSERT_TRUE(noService->isDone());
+    EXPECT_EQ(noService->response().error, WebError::Unavailable);
+    EXPECT_EQ(checkWebAddress("HTTPS://Example.com:8443/a?b=c#d"), "");
+}
+
+TEST(WebTest, ARoutineAwaitsADownloadWithoutBlockingFrames) {
+    LocalHttpServer server;
+    server.route("/slow", LocalHttpServer::Reply::behaving(LocalHttpServer::Behaviour::Stall));
+    server.route("/doc", LocalHttpServer::Reply::ok("hello"));
+    Runtime runtime;
+    Web::installCurl(runtime);
+
+    struct Fetcher : Component {
+        std::string body;
+        int framesWhileWaiting = 0;
+        Routine run() {
+            WebRequestPtr r = Web::get(address);
+            co_await waitFor(r);
+            body = r->response().body;
+        }
+        void update() override { ++framesWhileWaiting; }
+        std::string address;
+    };
+    Fetcher* fetcher = nullptr;
+    {
+        Runtime::BuildScope scope(runtime);
+        fetcher = runtime.createObject("Fetcher")->addComponent<Fetcher>();
+    }
+    fetcher->address = server.url("/doc");
+    fetcher->startRoutine(fetcher->run());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (fetcher->body.empty() && std::chrono::steady_clock::now() < deadline) {
+        runtime.frame(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(fetcher->body, "hello");
+    EXPECT_GT(fetcher->framesWhileWaiting, 0);
+}
+
+} // namespace
+} // namespace engine
