@@ -89,7 +89,23 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
     routineFrames().give(frame, size);
 }
 
+namespace {
+thread_local RoutineExceptionCatch* currentExceptionCatch = nullptr;
+} // namespace
+
+RoutineExceptionCatch::RoutineExceptionCatch() : previous_(currentExceptionCatch) {
+    currentExceptionCatch = this;
+}
+
+RoutineExceptionCatch::~RoutineExceptionCatch() {
+    currentExceptionCatch = previous_;
+}
+
 void Routine::promise_type::unhandled_exception() {
+    if (currentExceptionCatch) {
+        currentExceptionCatch->exception = std::current_exception();
+        return;
+    }
     try {
         throw;
     } catch (const std::exception& e) {

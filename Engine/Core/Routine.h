@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <cstddef>
+#include <exception>
 #include <functional>
 
 namespace engine {
@@ -67,6 +68,22 @@ public:
 
 private:
     Handle handle_;
+};
+
+// While alive, an exception that ends a sequence resumed on this thread is kept in `exception`
+// instead of being logged: a driver that resumes a sequence itself and reports its failures
+// (e.g. a routine controller) holds one around the resume. Scopes nest; the innermost catches.
+class RoutineExceptionCatch {
+public:
+    RoutineExceptionCatch();
+    ~RoutineExceptionCatch();
+    RoutineExceptionCatch(const RoutineExceptionCatch&) = delete;
+    RoutineExceptionCatch& operator=(const RoutineExceptionCatch&) = delete;
+
+    std::exception_ptr exception;
+
+private:
+    RoutineExceptionCatch* previous_;
 };
 
 // The awaitable behind every wait helper.
