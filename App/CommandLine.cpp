@@ -1,5 +1,7 @@
 #include "App/CommandLine.h"
 
+#include "Engine/Services/Web/WebRequest.h"
+
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -25,6 +27,8 @@ const char* usageText() {
            "                                   or disabled, and its label\n"
            "  --verbose                        print every log line (default: warnings, errors, milestones)\n"
            "  --dev                            the editor's stand-in: developer cheats are live\n"
+           "  --promo off|URL                  no cross-promotion this run, or the address of its settings\n"
+           "                                   document (default: the game's own, see README)\n"
            "  --help                           this text\n"
            "       velkora prefs [list|get KEY|set KEY int|float|string VALUE|delete KEY] [--data-dir DIR]\n"
            "       velkora cars show [--data-dir DIR]   the garage save file as JSON\n";
@@ -149,6 +153,11 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--summary") {
             o.summary = true;
+        } else if (a == "--promo") {
+            if (!value(v) || (v != "off" && !engine::checkWebAddress(v).empty())) {
+                return UsageError{"--promo takes off or the http or https address of the settings document"};
+            }
+            o.promo = v;
         } else if (a == "--list-ui") {
             o.listUi = true;
         } else if (a == "--verbose") {

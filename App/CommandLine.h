@@ -28,6 +28,7 @@ struct RunOptions {
     bool listUi = false;
     bool verbose = false; // every log line on the console, not only warnings, errors, milestones
     bool dev = false; // the editor's stand-in: developer cheats and test panels are live
+    std::string promo; // "" (the game's default), "off", or the settings document's address
 };
 
 // `velkora prefs ...`

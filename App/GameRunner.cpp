@@ -12,18 +12,21 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Effects/EffectRegistry.h"
-#include "Engine/Script/InputScript.h"
 #include "Engine/Input/InputState.h"
 #include "Engine/Localization/Localization.h"
 #include "Engine/Physics/PhysicsSystem.h"
 #include "Engine/Pool/ObjectPoolSystem.h"
+#include "Engine/Script/InputScript.h"
 #include "Engine/Services/Ads/Adverts.h"
 #include "Engine/Services/Analytics/Analytics.h"
+#include "Engine/Services/Browser/Browser.h"
 #include "Engine/Services/Services.h"
+#include "Engine/Services/Web/Web.h"
 #include "Engine/Storage/DataFolder.h"
 #include "Engine/Tween/TweenSystem.h"
 #include "Engine/UI/KeyboardNavigation.h"
 #include "Engine/UI/UiSystem.h"
+#include "Source/Ads/CrossPromotion/ZPADPlugin.h"
 #include "Source/Autopilot/AutopilotSystem.h"
 #include "Source/DataControl/ProfileDataContainer.h"
 #include "Source/Game/Race/RaceMaster.h"
@@ -92,6 +95,19 @@ void printSummary(nlohmann::json s) {
     std::fflush(stdout);
 }
 
+// The cross-promotion's settings document for this run, and the services that reach beyond the
+// game: headless runs record what they were asked, windowed runs do the real thing.
+void installPlatformServices(const RunOptions& options) {
+    ZPADPlugin::JSON_URL = options.promo == "off"  ? ""
+                           : options.promo.empty() ? ZPADPlugin::kDefaultJsonUrl
+                                                   : options.promo;
+    if (options.headless) {
+        engine::Browser::install(std::make_unique<engine::RecordingAddressOpener>());
+    } else {
+        engine::Browser::install(std::make_unique<engine::DesktopAddressOpener>());
+    }
+}
+
 bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -112,6 +128,7 @@ void installEngineSystems(engine::Runtime& runtime, const RunOptions& options) {
     runtime.addSystem<engine::AudioSystem>(!options.headless);
     engine::Adverts::installTestNetwork(
         runtime, engine::parseTestAdAnswer(options.ads).value_or(engine::TestAdAnswer::Finish));
+    engine::Web::installCurl(runtime);
 }
 
 int runGame(const RunOptions& options) {
@@ -139,6 +156,7 @@ int runGame(const RunOptions& options) {
         engine::Clock::set(*options.now);
     }
     installEngineSystems(runtime, options);
+    installPlatformServices(options);
     // The window comes before the scenes so they are built for its screen size.
     std::unique_ptr<WindowedRun> windowed;
     if (!options.headless) {

@@ -1,3 +1,4 @@
+#include "Content/Layouts/CrossPromotion/CrossPromotion.h"
 #include "Content/Layouts/RaceHud/RaceHud.h"
 #include "Content/Scenes/Scenes.h"
 #include "Engine/Core/Runtime.h"
@@ -18,6 +19,7 @@ void createPersistentObjects(engine::Runtime& runtime) {
             sounds->addComponent<DoNotDestroy>();
         }
     }
+    createCrossPromotion(runtime); // none when the run has it switched off
 }
 
 } // namespace velkora

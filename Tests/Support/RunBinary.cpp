@@ -21,7 +21,7 @@ std::string slurp(const std::string& path) {
 } // namespace
 
 RunResult runVelkora(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                     const std::function<void()>& inChild) {
+                     const std::function<void()>& inChild, const std::vector<std::string>& wrapper) {
     const auto tmp = std::filesystem::temp_directory_path();
     const std::string stamp = std::to_string(::getpid()) + "-" + std::to_string(std::rand());
     const std::string outPath = (tmp / ("velkora-out-" + stamp)).string();
@@ -39,6 +39,9 @@ RunResult runVelkora(const std::vector<std::string>& args, const std::vector<std
             ::putenv(const_cast<char*>(e.c_str()));
         }
         std::vector<char*> argv;
+        for (const auto& w : wrapper) {
+            argv.push_back(const_cast<char*>(w.c_str()));
+        }
         argv.push_back(const_cast<char*>(VELKORA_BINARY));
         for (const auto& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -47,7 +50,11 @@ RunResult runVelkora(const std::vector<std::string>& args, const std::vector<std
         if (inChild) {
             inChild();
         }
-        ::execv(VELKORA_BINARY, argv.data());
+        if (wrapper.empty()) {
+            ::execv(VELKORA_BINARY, argv.data());
+        } else {
+            ::execvp(argv[0], argv.data());
+        }
         ::_exit(127);
     }
     int status = 0;

@@ -14,8 +14,9 @@ struct RunResult {
 
 // Runs the velkora binary with the arguments (no shell involved) and collects its output.
 // `inChild` runs in the child just before the binary starts (to drop privileges, say); the
-// exit code is 127 when the binary can't be started.
+// exit code is 127 when the binary can't be started. `wrapper`, when given, is a program (and its
+// arguments) that runs the binary, e.g. {"unshare", "-rn"}.
 RunResult runVelkora(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-                     const std::function<void()>& inChild = {});
+                     const std::function<void()>& inChild = {}, const std::vector<std::string>& wrapper = {});
 
 } // namespace velkora::test

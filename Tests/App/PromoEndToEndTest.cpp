@@ -1,0 +1,63 @@
+// The cross-promotion as a player's launch runs it: without network the game starts and plays
+// exactly as with the advertisement switched off, and the failed download is one log line.
+#include "Tests/Support/RunBinary.h"
+#include "Tests/Support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace velkora {
+namespace {
+
+using test::runVelkora;
+using test::TempDir;
+
+int countLines(const std::string& text, const std::string& needle) {
+    std::istringstream in(text);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        n += line.find(needle) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
+TEST(PromoEndToEndTest, WithoutNetworkTheDefaultAddressPlaysExactlyAsPromoOff) {
+    // A network namespace of its own has no network at all (not even a name server); where none
+    // can be made, the tests' closed proxy stands for the missing network.
+    const bool isolated = std::system("unshare -rn true >/dev/null 2>&1") == 0;
+    const std::vector<std::string> wrapper =
+        isolated ? std::vector<std::string>{"unshare", "-rn"} : std::vector<std::string>{};
+    const std::vector<std::string> env =
+        isolated ? std::vector<std::string>{"all_proxy=", "no_proxy="} : std::vector<std::string>{};
+    const std::vector<std::string> race = {"--headless", "--scene",  "race", "--autopilot",
+                                           "drive",      "--seed",   "3",    "--quit-after",
+                                           "40",         "--summary"};
+
+    TempDir withPromo, withoutPromo;
+    std::vector<std::string> a = race, b = race;
+    a.insert(a.end(), {"--data-dir", withPromo.str()});
+    b.insert(b.end(), {"--data-dir", withoutPromo.str(), "--promo", "off"});
+    const auto promo = runVelkora(a, env, {}, wrapper);
+    const auto off = runVelkora(b, env, {}, wrapper);
+    ASSERT_EQ(promo.exitCode, 0) << promo.err;
+    ASSERT_EQ(off.exitCode, 0) << off.err;
+    EXPECT_FALSE(promo.out.empty());
+    EXPECT_EQ(promo.out, off.out) << "the same --summary";
+    EXPECT_EQ(countLines(promo.err, "ZPADPlugin Error: "), 1) << promo.err;
+    EXPECT_EQ(countLines(off.err, "ZPADPlugin"), 0) << off.err;
+}
+
+TEST(PromoEndToEndTest, ThePromoOptionTakesOffOrAWebAddress) {
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "on", "-x"}) {
+        const auto r = runVelkora({"--headless", "--promo", bad, "--quit-after", "0"});
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.err.find("--promo takes off or the http or https address"), std::string::npos) << r.err;
+    }
+}
+
+} // namespace
+} // namespace velkora
