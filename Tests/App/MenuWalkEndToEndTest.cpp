@@ -81,7 +81,10 @@ TEST(MenuWalkEndToEndTest, ScriptWalksFromLaunchThroughTwoRacesBackToTheGarageAn
         EXPECT_NE(l.rfind("Menu/Splash", 0), 0u) << l;
     }
 
-    const auto events = analyticsNames(dir.path() / "data" / "analytics.jsonl");
+    auto events = analyticsNames(dir.path() / "data" / "analytics.jsonl");
+    // The cross-promotion asks for its advertisement as it is created, before the start scene
+    // starts; its events are not the menu's.
+    std::erase_if(events, [](const std::string& e) { return e.starts_with("ZPADStart:"); });
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[0], "trackReso:1280x720");
     EXPECT_EQ(events[1], "menuprogression:initloaded");
