@@ -20,7 +20,10 @@
 #include "Engine/Services/Ads/Adverts.h"
 #include "Engine/Services/Analytics/Analytics.h"
 #include "Engine/Services/Browser/Browser.h"
+#include "Engine/Services/JavaBridge/Java.h"
+#include "Engine/Services/Notifications/Notifications.h"
 #include "Engine/Services/Services.h"
+#include "Engine/Services/Share/ShareService.h"
 #include "Engine/Services/Web/Web.h"
 #include "Engine/Storage/DataFolder.h"
 #include "Engine/Tween/TweenSystem.h"
@@ -97,14 +100,19 @@ void printSummary(nlohmann::json s) {
 
 // The cross-promotion's settings document for this run, and the services that reach beyond the
 // game: headless runs record what they were asked, windowed runs do the real thing.
-void installPlatformServices(const RunOptions& options) {
+void installPlatformServices(engine::Runtime& runtime, const RunOptions& options) {
     ZPADPlugin::JSON_URL = options.promo == "off"  ? ""
                            : options.promo.empty() ? ZPADPlugin::kDefaultJsonUrl
                                                    : options.promo;
     if (options.headless) {
         engine::Browser::install(std::make_unique<engine::RecordingAddressOpener>());
+        engine::Notifications::install(runtime, std::make_unique<engine::RecordingNotificationService>());
+        engine::Share::install(std::make_unique<engine::RecordingShareService>());
     } else {
         engine::Browser::install(std::make_unique<engine::DesktopAddressOpener>());
+        engine::Notifications::install(
+            runtime, std::make_unique<engine::DesktopNotificationService>(engine::Services::dataFolder()));
+        engine::Share::install(std::make_unique<engine::ClipboardShareService>());
     }
 }
 
@@ -129,6 +137,7 @@ void installEngineSystems(engine::Runtime& runtime, const RunOptions& options) {
     engine::Adverts::installTestNetwork(
         runtime, engine::parseTestAdAnswer(options.ads).value_or(engine::TestAdAnswer::Finish));
     engine::Web::installCurl(runtime);
+    runtime.system<engine::JavaMessageSystem>();
 }
 
 int runGame(const RunOptions& options) {
@@ -156,7 +165,7 @@ int runGame(const RunOptions& options) {
         engine::Clock::set(*options.now);
     }
     installEngineSystems(runtime, options);
-    installPlatformServices(options);
+    installPlatformServices(runtime, options);
     // The window comes before the scenes so they are built for its screen size.
     std::unique_ptr<WindowedRun> windowed;
     if (!options.headless) {

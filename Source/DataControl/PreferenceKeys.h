@@ -68,6 +68,12 @@ struct PreferenceKeys {
     static constexpr const char* ZPAD_HEIGHT = "zpadh";
     static constexpr int ZPAD_HEIGHT_DEFAULT = 0;
     static constexpr const char* ZPAD_URL_STORE = "zpadurlstore"; // written only
+
+    // The game's outside addresses: settings read through GameLinks, absent unless set.
+    static constexpr const char* STORE_LINK = "storelink";
+    static constexpr const char* SHARE_LINK = "sharelink";
+    static constexpr const char* FACEBOOK_LINK = "facebooklink";
+    static constexpr const char* TWITTER_LINK = "twitterlink";
 };
 
 // The key table as data, for listings and checks. `defaultValue` is the text form of the
@@ -105,6 +111,10 @@ inline constexpr auto kPreferenceKeyTable = std::to_array<PreferenceKeyInfo>({
     {PreferenceKeys::ZPAD_WIDTH, engine::PreferenceKind::Int, "0"},
     {PreferenceKeys::ZPAD_HEIGHT, engine::PreferenceKind::Int, "0"},
     {PreferenceKeys::ZPAD_URL_STORE, engine::PreferenceKind::String, nullptr},
+    {PreferenceKeys::STORE_LINK, engine::PreferenceKind::String, nullptr},
+    {PreferenceKeys::SHARE_LINK, engine::PreferenceKind::String, nullptr},
+    {PreferenceKeys::FACEBOOK_LINK, engine::PreferenceKind::String, nullptr},
+    {PreferenceKeys::TWITTER_LINK, engine::PreferenceKind::String, nullptr},
 });
 
 } // namespace velkora
