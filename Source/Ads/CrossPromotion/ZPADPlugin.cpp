@@ -225,6 +225,18 @@ void ZPADPlugin::update() {
         oldtimescale = engine::Time::timeScale();
         engine::AudioSystem::setListenerVolume(0.0f);
         engine::Time::setTimeScale(0.0f);
+    } else if (pauseInvoked && shown(hiderPanel)) {
+        // Someone else set the time scale or the volume while the advertisement is open (a scene
+        // load that ends sets the time scale to 1): the game stays paused and muted, and the
+        // close restores what was set last.
+        if (const float scale = engine::Time::timeScale(); scale != 0.0f) {
+            oldtimescale = scale;
+            engine::Time::setTimeScale(0.0f);
+        }
+        if (const float volume = engine::AudioSystem::listenerVolume(); volume != 0.0f) {
+            oldvol = volume;
+            engine::AudioSystem::setListenerVolume(0.0f);
+        }
     }
 }
 

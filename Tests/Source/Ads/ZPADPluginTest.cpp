@@ -268,6 +268,21 @@ TEST_F(ZPADPluginTest, ShowsTheAdvertPausedAndMutedRestoresOnCloseAndCachesItFor
     EXPECT_TRUE(loudLines().empty()) << testing::PrintToString(loudLines());
 }
 
+TEST_F(ZPADPluginTest, AnAdvertOpenedDuringASceneLoadKeepsTheGamePausedUntilItIsClosed) {
+    test::ScopedServices services;
+    LocalHttpServer server;
+    server.route("/settings.json", Reply::ok(document(server.url("/ad.png"), "", ""), "application/json"));
+    server.route("/ad.png", Reply::ok(bytes(ad), "image/png"));
+    PromoRun run(server.url("/settings.json"));
+    engine::Time::setTimeScale(0.0f); // a scene load under way freezes the old scene
+    ASSERT_TRUE(run.until([&] { return run.plugin->pauseInvoked; }));
+    engine::Time::setTimeScale(1.0f); // the load ends and lets the new scene run
+    run.frames(2);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the advert still covers the game";
+    ASSERT_TRUE(run.click("CrossPromotion/Overlay/Advert/Close"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the close restores what the load set, not the frozen 0";
+}
+
 TEST_F(ZPADPluginTest, ATruncatedOrForeignCacheFileIsDownloadedAgainAndItsKeysAreNotTrusted) {
     test::ScopedServices services;
     LocalHttpServer server;
