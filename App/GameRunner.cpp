@@ -30,6 +30,7 @@
 #include "Engine/UI/KeyboardNavigation.h"
 #include "Engine/UI/UiSystem.h"
 #include "Source/Ads/CrossPromotion/ZPADPlugin.h"
+#include "Source/Ads/Pubnet/PubnetEntry.h"
 #include "Source/Autopilot/AutopilotSystem.h"
 #include "Source/DataControl/ProfileDataContainer.h"
 #include "Source/Game/Race/RaceMaster.h"
@@ -195,6 +196,9 @@ int runGame(const RunOptions& options) {
     }
     if (options.scene != "start") {
         createPersistentObjects(runtime); // as the start scene would have
+    }
+    if (options.dev) {
+        PubnetEntry::create(runtime); // the publisher ad SDK's test panel (F10), kept across loads
     }
     runtime.loadScene(options.scene);
     installSaveProblemNotice(runtime);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +50,19 @@ TEST(PromoEndToEndTest, WithoutNetworkTheDefaultAddressPlaysExactlyAsPromoOff) {
     EXPECT_EQ(promo.out, off.out) << "the same --summary";
     EXPECT_EQ(countLines(promo.err, "ZPADPlugin Error: "), 1) << promo.err;
     EXPECT_EQ(countLines(off.err, "ZPADPlugin"), 0) << off.err;
+}
+
+TEST(PromoEndToEndTest, WithDevTheSdkTestPanelAnswersNotAvailableOnTheDesktop) {
+    TempDir dir;
+    const auto script = dir.path() / "panel.txt";
+    std::ofstream(script) << "1 key down F10\n1.1 key up F10\n2 click PubnetTestPanel/Panel/PreloadBanner\n"
+                             "2.5 click PubnetTestPanel/Panel/LinkToMoregame\n";
+    const auto r =
+        runVelkora({"--headless", "--dev", "--promo", "off", "--scene", "race", "--data-dir",
+                    (dir.path() / "data").string(), "--script", script.string(), "--quit-after", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(countLines(r.err, "Java bridge: not available on this platform"), 1) << r.err;
+    EXPECT_EQ(countLines(r.err, "PubnetTestPanel"), 0) << "both clicks reached their buttons: " << r.err;
 }
 
 TEST(PromoEndToEndTest, ThePromoOptionTakesOffOrAWebAddress) {
