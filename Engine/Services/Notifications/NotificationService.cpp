@@ -32,21 +32,26 @@ std::int64_t dueFromNow(double delaySeconds) {
     return Clock::nowEpochSeconds() + static_cast<std::int64_t>(delay + 0.5);
 }
 
-void replace(std::vector<PendingNotification>& pending, const LocalNotification& n) {
-    std::erase_if(pending, [&](const PendingNotification& p) { return p.notification.id == n.id; });
-    pending.push_back({n, dueFromNow(n.delaySeconds)});
+bool earlier(const PendingNotification& a, const PendingNotification& b) {
+    return a.dueAt < b.dueAt;
 }
 
-// Takes the notifications due by now out of `pending`, earliest first.
+// Keeps `pending` in due order (ties in the order they were scheduled), so that the check each
+// frame looks at the first one only.
+void insertInOrder(std::vector<PendingNotification>& pending, PendingNotification p) {
+    pending.insert(std::upper_bound(pending.begin(), pending.end(), p, earlier), std::move(p));
+}
+
+void replace(std::vector<PendingNotification>& pending, const LocalNotification& n) {
+    std::erase_if(pending, [&](const PendingNotification& p) { return p.notification.id == n.id; });
+    insertInOrder(pending, {n, dueFromNow(n.delaySeconds)});
+}
+
+// Takes the notifications due by now out of `pending`, earliest first. Nothing is allocated
+// while none is due.
 std::vector<LocalNotification> takeDue(std::vector<PendingNotification>& pending) {
     std::vector<LocalNotification> due;
-    if (pending.empty()) {
-        return due;
-    }
-    const std::int64_t now = Clock::nowEpochSeconds();
-    std::stable_sort(
-        pending.begin(), pending.end(),
-        [](const PendingNotification& a, const PendingNotification& b) { return a.dueAt < b.dueAt; });
+    const std::int64_t now = pending.empty() ? 0 : Clock::nowEpochSeconds();
     while (!pending.empty() && pending.front().dueAt <= now) {
         due.push_back(std::move(pending.front().notification));
         pending.erase(pending.begin());
@@ -203,7 +208,7 @@ void DesktopNotificationService::load() {
                         j["smallIconColour"][i].is_number() ? j["smallIconColour"][i].get<float>() : 1.0f;
                 }
             }
-            pending_.push_back(std::move(p));
+            insertInOrder(pending_, std::move(p));
         }
     }
     if (!problem.empty()) {
