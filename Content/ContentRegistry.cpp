@@ -6,6 +6,7 @@
 #include "Content/Layouts/Garage/GarageScreen.h"
 #include "Content/Layouts/Menu/MenuLayouts.h"
 #include "Content/Layouts/RaceHud/RaceHud.h"
+#include "Content/Layouts/Rewards/RewardsLayout.h"
 #include "Content/Scenes/Scenes.h"
 #include "Content/Templates/Cars/CarTemplates.h"
 #include "Content/Templates/RaceEffects/RaceEffectTemplates.h"
@@ -22,6 +23,7 @@ void registerContent(engine::Runtime& runtime) {
     registerRaceHud(runtime);
     registerMenuLayouts(runtime);
     registerGarageLayouts(runtime);
+    registerRewardLayouts(runtime);
     registerTrafficTemplates(runtime);
     registerRaceEffectTemplates(runtime);
     registerScenes(runtime);

@@ -275,6 +275,7 @@ SceneObject* buildMenuScreens(engine::Runtime& r, HudSprites& sprites) {
     layout->garageLayer = tf(garage);
     layout->master->garagePanel = garage;
     buildCashBar(ui, *layout);
+    layout->rewardsLayer = tf(ui.stretch("Rewards", tf(root)));
     buildSplash(ui, root, *layout);
     buildGameType(ui, root, *layout);
     buildLocation(ui, root, *layout);

@@ -52,6 +52,8 @@ public:
     SettingsPanel* settings = nullptr;
     // Where a garage screen goes: under the menu canvas, below the pop-ups.
     engine::Transform* garageLayer = nullptr;
+    // Above the garage screen and below the splash and the dialogs: the reward screens.
+    engine::Transform* rewardsLayer = nullptr;
 
     // Scene data for the garage screen's buttons.
     void openGameTypePanel();
