@@ -72,7 +72,8 @@ void AskForRatingModule::OpenPanel() {
     }
     // The panel of an earlier scene is gone with it; the loaded scene's own is taken instead.
     if (!module->panel && engine::Runtime::hasCurrent()) {
-        if (auto* refs = engine::Runtime::current().findComponent<AskForRatingReferences>(); refs && refs->panel) {
+        if (auto* refs = engine::Runtime::current().findComponent<AskForRatingReferences>();
+            refs && refs->panel) {
             module->panel = refs->panel;
         }
     }

@@ -28,8 +28,12 @@ void CashDiamondPopup::ClaimDisplay(int cashAmount, int diamondAmount) {
     SetDiamondGroupActive(diamondAmount > 0);
 }
 
-void CashDiamondPopup::SetCashGroupActive(bool active) { show(cashGroup, active); }
+void CashDiamondPopup::SetCashGroupActive(bool active) {
+    show(cashGroup, active);
+}
 
-void CashDiamondPopup::SetDiamondGroupActive(bool active) { show(diamondGroup, active); }
+void CashDiamondPopup::SetDiamondGroupActive(bool active) {
+    show(diamondGroup, active);
+}
 
 } // namespace velkora

@@ -37,7 +37,9 @@ LocalDateTime readStored(const char* key, const std::string& text, const LocalDa
     return fallback;
 }
 
-LocalDateTime earliest() { return *MainMenu::fromStored(PreferenceKeys::LAST_CLAIM_TIME_DEFAULT); }
+LocalDateTime earliest() {
+    return *MainMenu::fromStored(PreferenceKeys::LAST_CLAIM_TIME_DEFAULT);
+}
 
 } // namespace
 
@@ -50,7 +52,8 @@ void DailyRewards::awake() {
 void DailyRewards::start() {
     const LocalDateTime now = engine::Clock::now();
 
-    streak = Preferences::getInt(PreferenceKeys::DAILY_REWARD_STREAK, PreferenceKeys::DAILY_REWARD_STREAK_DEFAULT);
+    streak =
+        Preferences::getInt(PreferenceKeys::DAILY_REWARD_STREAK, PreferenceKeys::DAILY_REWARD_STREAK_DEFAULT);
     // Past the last day the cycle starts again; a negative count (a damaged store) would index
     // before the first day.
     if (streak > kDays - 1 || streak < 0) {
@@ -66,7 +69,8 @@ void DailyRewards::start() {
     lastplayedtime = readStored(PreferenceKeys::LAST_PLAYED_TIME, *storedLastPlayed_, now);
     lastclaimtime = readStored(
         PreferenceKeys::LAST_CLAIM_TIME,
-        Preferences::getString(PreferenceKeys::LAST_CLAIM_TIME, PreferenceKeys::LAST_CLAIM_TIME_DEFAULT), earliest());
+        Preferences::getString(PreferenceKeys::LAST_CLAIM_TIME, PreferenceKeys::LAST_CLAIM_TIME_DEFAULT),
+        earliest());
 
     const std::int64_t nowSeconds = now.toEpochSeconds();
     if (nowSeconds < lastplayedtime.toEpochSeconds() || nowSeconds < lastclaimtime.toEpochSeconds()) {
@@ -101,8 +105,9 @@ void DailyRewards::UpdateText() {
         if (!slot) {
             continue;
         }
-        slot->UpdateAmountText(std::to_string(cash[static_cast<size_t>(i)] > 0 ? cash[static_cast<size_t>(i)]
-                                                                                : diamonds[static_cast<size_t>(i)]));
+        slot->UpdateAmountText(std::to_string(cash[static_cast<size_t>(i)] > 0
+                                                  ? cash[static_cast<size_t>(i)]
+                                                  : diamonds[static_cast<size_t>(i)]));
         slot->SetState(i > streak    ? DailyRewardSlot::RewardState::GREY
                        : i == streak ? DailyRewardSlot::RewardState::GREEN
                                      : DailyRewardSlot::RewardState::GREEN_CANNOT_CLAIM);

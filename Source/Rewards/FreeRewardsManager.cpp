@@ -56,7 +56,8 @@ void FreeRewardsManager::start() {
     write(twitterDiamonds, std::to_string(GameData::twitterDiamonds));
 
     fbclaimed = Preferences::getInt(PreferenceKeys::FB_CLAIMED, PreferenceKeys::FB_CLAIMED_DEFAULT) == 1;
-    twitterclaimed = Preferences::getInt(PreferenceKeys::TWITTER_CLAIMED, PreferenceKeys::TWITTER_CLAIMED_DEFAULT) == 1;
+    twitterclaimed =
+        Preferences::getInt(PreferenceKeys::TWITTER_CLAIMED, PreferenceKeys::TWITTER_CLAIMED_DEFAULT) == 1;
     show(facebookBtn, !fbclaimed);
     show(fbtick, fbclaimed);
     show(twitterBtn, !twitterclaimed);
@@ -69,7 +70,8 @@ void FreeRewardsManager::start() {
         lastclick = t->toEpochSeconds();
     } else {
         // The earliest date, as for a first start: the free claim is available.
-        engine::Log::warning("The stored lastclicktime '" + stored + "' is unreadable; the free claim is available");
+        engine::Log::warning("The stored lastclicktime '" + stored +
+                             "' is unreadable; the free claim is available");
         lastclick = MainMenu::fromStored(PreferenceKeys::LAST_CLICK_TIME_DEFAULT)->toEpochSeconds();
     }
 }
@@ -150,8 +152,8 @@ void FreeRewardsManager::ClaimTwitter() {
 }
 
 void FreeRewardsManager::claimSocial(bool& claimed, const char* key, engine::SceneObject* button,
-                                     engine::SceneObject* tick, const std::string& address, int cash, int diamonds,
-                                     const char* event) {
+                                     engine::SceneObject* tick, const std::string& address, int cash,
+                                     int diamonds, const char* event) {
     // Once ever: the button is hidden after the claim, and a second call pays nothing.
     if (claimed || Preferences::getInt(key, 0) == 1) {
         claimed = true;

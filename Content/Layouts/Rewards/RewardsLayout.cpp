@@ -102,10 +102,15 @@ engine::Button* closeButton(UiBuilder& ui, SceneObject* window) {
 // An icon with an amount beside it, centred at `pos` of `parent`.
 engine::Text* amountRow(UiBuilder& ui, const char* name, SceneObject* parent, vec2 pos, const char* icon,
                         vec4 iconColour, int size, SceneObject** rowOut = nullptr) {
-    SceneObject* row = ui.node(name, tf(parent), kTop, pos, {180.0f, 40.0f}, {0.5f, 0.5f});
-    ui.image(ui.node("Icon", tf(row), kLeft, {30.0f, 0.0f}, {32.0f, 32.0f}), icon, iconColour);
-    engine::Text* text = ui.text(ui.node("Amount", tf(row), kLeft, {54.0f, 0.0f}, {120.0f, 40.0f}, {0.0f, 0.5f}),
+    // The icon and the row grow with the text size.
+    const float side = size * 1.25f;
+    const float width = size * 7.0f;
+    SceneObject* row = ui.node(name, tf(parent), kTop, pos, {width, side + 8.0f}, {0.5f, 0.5f});
+    ui.image(ui.node("Icon", tf(row), kLeft, {side * 0.75f, 0.0f}, {side, side}), icon, iconColour);
+    engine::Text* text = ui.text(ui.node("Amount", tf(row), kLeft, {side * 1.6f, 0.0f},
+                                         {width - side * 1.6f, side + 8.0f}, {0.0f, 0.5f}),
                                  size, TextAnchor::MiddleLeft, kWhite, "0", true);
+    text->setWrap(false); // an amount is one line
     if (rowOut) {
         *rowOut = row;
     }
@@ -115,16 +120,18 @@ engine::Text* amountRow(UiBuilder& ui, const char* name, SceneObject* parent, ve
 SceneObject* buildDailyReward(engine::Runtime& r, HudSprites& sprites) {
     UiBuilder ui(r, sprites);
     SceneObject* window = nullptr;
-    SceneObject* screen = ui.modal(kDailyRewardTemplate, nullptr, {1060.0f, 480.0f}, window, "REWARDS/DAILY_TITLE");
+    SceneObject* screen =
+        ui.modal(kDailyRewardTemplate, nullptr, {1060.0f, 480.0f}, window, "REWARDS/DAILY_TITLE");
     auto* layout = screen->addComponent<DailyRewardLayout>();
     auto* daily = screen->addComponent<DailyRewards>();
-    ui.term(ui.node("Hint", tf(window), kTop, {0.0f, 80.0f}, {900.0f, 36.0f}, {0.5f, 0.0f}), "REWARDS/DAILY_HINT",
-            24, TextAnchor::MiddleCenter, kCaption);
+    ui.term(ui.node("Hint", tf(window), kTop, {0.0f, 80.0f}, {900.0f, 36.0f}, {0.5f, 0.0f}),
+            "REWARDS/DAILY_HINT", 24, TextAnchor::MiddleCenter, kCaption);
 
     const auto& cash = GameData::rewardCashValues();
     for (int i = 0; i < DailyRewards::kDays; ++i) {
         const std::string name = "Day" + std::to_string(i + 1);
-        SceneObject* o = ui.node(name.c_str(), tf(window), kCentre, {(i - 3) * 142.0f, 10.0f}, {128.0f, 180.0f});
+        SceneObject* o =
+            ui.node(name.c_str(), tf(window), kCentre, {(i - 3) * 142.0f, 10.0f}, {128.0f, 180.0f});
         auto* slot = o->addComponent<DailyRewardSlot>();
         const bool isCash = cash[static_cast<size_t>(i)] > 0;
         const char* icon = isCash ? "IconCash" : "IconDiamond";
@@ -142,10 +149,11 @@ SceneObject* buildDailyReward(engine::Runtime& r, HudSprites& sprites) {
             ui.image(group, "PanelRounded", g.colour);
             if (g.amount) {
                 ui.image(ui.node("Icon", tf(group), kCentre, {0.0f, 4.0f}, {56.0f, 56.0f}), icon, iconColour);
-                *g.amount = ui.text(ui.node("Amount", tf(group), kBottom, {0.0f, -26.0f}, {120.0f, 36.0f}), 28,
-                                    TextAnchor::MiddleCenter, kWhite, "0", true);
+                *g.amount = ui.text(ui.node("Amount", tf(group), kBottom, {0.0f, -26.0f}, {120.0f, 36.0f}),
+                                    28, TextAnchor::MiddleCenter, kWhite, "0", true);
             } else {
-                ui.image(ui.node("Icon", tf(group), kCentre, {0.0f, 4.0f}, {64.0f, 64.0f}), "IconCheck", kWhite);
+                ui.image(ui.node("Icon", tf(group), kCentre, {0.0f, 4.0f}, {64.0f, 64.0f}), "IconCheck",
+                         kWhite);
             }
             *g.out = group;
         }
@@ -160,16 +168,17 @@ SceneObject* buildDailyReward(engine::Runtime& r, HudSprites& sprites) {
 
     // The claim pop-up covers the panel; its button closes both.
     SceneObject* popupWindow = nullptr;
-    SceneObject* popup = ui.modal("ClaimPopup", tf(screen), {480.0f, 300.0f}, popupWindow, "REWARDS/DAILY_CLAIMED");
+    SceneObject* popup =
+        ui.modal("ClaimPopup", tf(screen), {480.0f, 300.0f}, popupWindow, "REWARDS/DAILY_CLAIMED");
     auto* refs = popup->addComponent<ClaimDailyRewardReferences>();
     refs->imgCash = ui.node("CashIcon", tf(popupWindow), kCentre, {-90.0f, -6.0f}, {64.0f, 64.0f});
     ui.image(refs->imgCash, "IconCash", kWhite);
     refs->imgDiamond = ui.node("DiamondIcon", tf(popupWindow), kCentre, {-90.0f, -6.0f}, {64.0f, 64.0f});
     ui.image(refs->imgDiamond, "IconDiamond", kDiamond);
     refs->imgDiamond->setActive(false);
-    daily->popuptext = ui.text(
-        ui.node("Amount", tf(popupWindow), kCentre, {-46.0f, -6.0f}, {220.0f, 70.0f}, {0.0f, 0.5f}), 48,
-        TextAnchor::MiddleLeft, kAccent, "", true);
+    daily->popuptext =
+        ui.text(ui.node("Amount", tf(popupWindow), kCentre, {-46.0f, -6.0f}, {220.0f, 70.0f}, {0.0f, 0.5f}),
+                48, TextAnchor::MiddleLeft, kAccent, "", true);
     layout->popupOk = ui.button("Ok", tf(popupWindow), kBottom, {0.0f, -52.0f}, {200.0f, 60.0f}, "IAP/OK");
     popup->setActive(false);
     daily->claimpopup = popup;
@@ -180,19 +189,20 @@ SceneObject* buildDailyReward(engine::Runtime& r, HudSprites& sprites) {
 
 // One card of the free rewards panel: a button with its caption, icon, amounts and action line.
 engine::Button* card(UiBuilder& ui, const char* name, SceneObject* window, float x, const char* caption,
-                     const char* icon, engine::Text** cashText, engine::Text** diamondText, const char* action,
-                     engine::Text** actionText) {
-    engine::Button* b = ui.button(name, tf(window), kCentre, {x, 24.0f}, {214.0f, 280.0f}, nullptr, nullptr, kCard);
+                     const char* icon, engine::Text** cashText, engine::Text** diamondText,
+                     const char* action, engine::Text** actionText) {
+    engine::Button* b =
+        ui.button(name, tf(window), kCentre, {x, 24.0f}, {214.0f, 280.0f}, nullptr, nullptr, kCard);
     SceneObject* o = &b->sceneObject();
-    ui.term(ui.node("Caption", tf(o), kTop, {0.0f, 28.0f}, {200.0f, 40.0f}), caption, 24, TextAnchor::MiddleCenter,
-            kWhite, true);
+    ui.term(ui.node("Caption", tf(o), kTop, {0.0f, 28.0f}, {200.0f, 40.0f}), caption, 24,
+            TextAnchor::MiddleCenter, kWhite, true);
     ui.image(ui.node("Icon", tf(o), kTop, {0.0f, 92.0f}, {64.0f, 64.0f}), icon, kAccent);
     *cashText = amountRow(ui, "Cash", o, {0.0f, 150.0f}, "IconCash", kWhite, 26);
     if (diamondText) {
         *diamondText = amountRow(ui, "Diamonds", o, {0.0f, 190.0f}, "IconDiamond", kDiamond, 26);
     }
-    engine::Text* line = ui.term(ui.node("Action", tf(o), kBottom, {0.0f, -30.0f}, {200.0f, 40.0f}), action, 26,
-                                 TextAnchor::MiddleCenter, kAccent, true);
+    engine::Text* line = ui.term(ui.node("Action", tf(o), kBottom, {0.0f, -30.0f}, {200.0f, 40.0f}), action,
+                                 26, TextAnchor::MiddleCenter, kAccent, true);
     if (actionText) {
         *actionText = line;
     }
@@ -213,23 +223,25 @@ SceneObject* tick(UiBuilder& ui, const char* name, SceneObject* window, float x)
 SceneObject* buildFreeRewards(engine::Runtime& r, HudSprites& sprites) {
     UiBuilder ui(r, sprites);
     SceneObject* window = nullptr;
-    SceneObject* screen = ui.modal(kFreeRewardsTemplate, nullptr, {1000.0f, 460.0f}, window, "REWARDS/FREE_TITLE");
+    SceneObject* screen =
+        ui.modal(kFreeRewardsTemplate, nullptr, {1000.0f, 460.0f}, window, "REWARDS/FREE_TITLE");
     auto* layout = screen->addComponent<FreeRewardsLayout>();
     auto* rewards = screen->addComponent<FreeRewardsManager>();
-    layout->freeClick = card(ui, "FreeClick", window, -345.0f, "REWARDS/FREE_GIFT", "IconGift",
-                             &rewards->freeclickCash, &rewards->freeclickDiamonds, "REWARDS/CLAIM",
-                             &rewards->freeclickclaimtext);
+    layout->freeClick =
+        card(ui, "FreeClick", window, -345.0f, "REWARDS/FREE_GIFT", "IconGift", &rewards->freeclickCash,
+             &rewards->freeclickDiamonds, "REWARDS/CLAIM", &rewards->freeclickclaimtext);
     // The countdown takes the action line's place while it runs.
     SceneObject* freeCard = &layout->freeClick->sceneObject();
-    rewards->freeclicktimer = ui.text(ui.node("Timer", tf(freeCard), kBottom, {0.0f, -30.0f}, {200.0f, 40.0f}), 28,
-                                      TextAnchor::MiddleCenter, kCaption, "00:00:00", true);
+    rewards->freeclicktimer =
+        ui.text(ui.node("Timer", tf(freeCard), kBottom, {0.0f, -30.0f}, {200.0f, 40.0f}), 28,
+                TextAnchor::MiddleCenter, kCaption, "00:00:00", true);
     rewards->freeclicktimer->sceneObject().setActive(false);
     layout->video = card(ui, "Video", window, -115.0f, "REWARDS/VIDEO", "IconPlay", &rewards->rewardvideoCash,
                          nullptr, "REWARDS/WATCH", nullptr);
-    layout->facebook = card(ui, "Facebook", window, 115.0f, "REWARDS/FACEBOOK", "IconStar", &rewards->facebookCash,
-                            &rewards->facebookDiamonds, "REWARDS/VISIT", nullptr);
-    layout->twitter = card(ui, "Twitter", window, 345.0f, "REWARDS/TWITTER", "IconStar", &rewards->twitterCash,
-                           &rewards->twitterDiamonds, "REWARDS/VISIT", nullptr);
+    layout->facebook = card(ui, "Facebook", window, 115.0f, "REWARDS/FACEBOOK", "IconStar",
+                            &rewards->facebookCash, &rewards->facebookDiamonds, "REWARDS/VISIT", nullptr);
+    layout->twitter = card(ui, "Twitter", window, 345.0f, "REWARDS/TWITTER", "IconStar",
+                           &rewards->twitterCash, &rewards->twitterDiamonds, "REWARDS/VISIT", nullptr);
     rewards->freeclickBtn = freeCard;
     rewards->rewardvideoBtn = &layout->video->sceneObject();
     rewards->facebookBtn = &layout->facebook->sceneObject();
@@ -245,12 +257,14 @@ SceneObject* buildFreeRewards(engine::Runtime& r, HudSprites& sprites) {
 SceneObject* buildRewardClaimed(engine::Runtime& r, HudSprites& sprites) {
     UiBuilder ui(r, sprites);
     SceneObject* window = nullptr;
-    SceneObject* screen = ui.modal(kRewardClaimedTemplate, nullptr, {480.0f, 320.0f}, window, "REWARDS/YOU_GOT");
+    SceneObject* screen =
+        ui.modal(kRewardClaimedTemplate, nullptr, {480.0f, 320.0f}, window, "REWARDS/YOU_GOT");
     auto* layout = screen->addComponent<RewardClaimedLayout>();
     auto* popup = screen->addComponent<CashDiamondPopup>();
-    popup->txtCashAmount = amountRow(ui, "Cash", window, {0.0f, 120.0f}, "IconCash", kWhite, 36, &popup->cashGroup);
+    popup->txtCashAmount =
+        amountRow(ui, "Cash", window, {40.0f, 125.0f}, "IconCash", kWhite, 36, &popup->cashGroup);
     popup->txtDiamondAmount =
-        amountRow(ui, "Diamonds", window, {0.0f, 170.0f}, "IconDiamond", kDiamond, 36, &popup->diamondGroup);
+        amountRow(ui, "Diamonds", window, {40.0f, 180.0f}, "IconDiamond", kDiamond, 36, &popup->diamondGroup);
     layout->ok = ui.button("Ok", tf(window), kBottom, {0.0f, -52.0f}, {200.0f, 60.0f}, "IAP/OK");
     animate(screen);
     screen->setActive(false);
@@ -271,8 +285,8 @@ SceneObject* buildRating(engine::Runtime& r, HudSprites& sprites) {
                              "IconStar");
     layout->later = ui.button("Later", tf(window), kBottom, {0.0f, -60.0f}, {190.0f, 64.0f}, "REWARDS/LATER",
                               nullptr, kButtonQuiet);
-    layout->never = ui.button("Never", tf(window), kBottom, {210.0f, -60.0f}, {190.0f, 64.0f}, "REWARDS/NEVER",
-                              nullptr, kButtonQuiet);
+    layout->never = ui.button("Never", tf(window), kBottom, {210.0f, -60.0f}, {190.0f, 64.0f},
+                              "REWARDS/NEVER", nullptr, kButtonQuiet);
     animate(screen);
     screen->setActive(false);
     return screen;

@@ -14,7 +14,8 @@ inline constexpr const char* kDailyRewardTemplate = "DailyReward";     // the se
 inline constexpr const char* kFreeRewardsTemplate = "FreeRewards";     // free claim, video, social pages
 inline constexpr const char* kRewardClaimedTemplate = "RewardClaimed"; // the cash/diamond pop-up
 inline constexpr const char* kRatingTemplate = "Rating";               // rate, later, never
-inline constexpr const char* kRewardButtonsTemplate = "RewardButtons"; // free rewards and share, on the garage
+inline constexpr const char* kRewardButtonsTemplate =
+    "RewardButtons"; // free rewards and share, on the garage
 
 void registerRewardLayouts(engine::Runtime& runtime);
 
