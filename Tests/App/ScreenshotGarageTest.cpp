@@ -45,7 +45,9 @@ TEST(ScreenshotGarageTest, ALockedCarShowsItsLockAndPriceAndNoPlayButton) {
     }
     test::TempDir dir;
     const auto script = dir.path() / "locked.txt";
-    std::ofstream(script) << "1.0 click Menu/Splash\n1.5 click Menu/Garage/GarageScreen/NextCar\n";
+    // A fresh profile is offered the daily reward first; it is closed.
+    std::ofstream(script) << "1.0 click Menu/Splash\n1.2 click Menu/Rewards/DailyReward/Window/Close\n"
+                             "1.5 click Menu/Garage/GarageScreen/NextCar\n";
     const std::string file = (dir.path() / "garage.png").string();
     const auto run = test::runVelkora({"--seed", "1", "--ads", "off", "--scene", "garage", "--data-dir",
                                        (dir.path() / "data").string(), "--script", script.string(),

@@ -308,6 +308,9 @@ TEST_F(SceneFlowTest, TheMenusAreWalkedWithTheKeyboardAlone) {
 
     press(engine::Key::Escape);
     choose("No");
+    // A first launch is offered the daily reward over the garage.
+    ASSERT_NO_FATAL_FAILURE(choose("Claim"));
+    ASSERT_NO_FATAL_FAILURE(choose("Ok"));
     ASSERT_NO_FATAL_FAILURE(choose("Play"));
     ASSERT_NO_FATAL_FAILURE(choose("TwoWays"));
     ASSERT_NO_FATAL_FAILURE(choose("WorldB"));
