@@ -38,15 +38,18 @@ TEST(MenuWalkEndToEndTest, ScriptWalksFromLaunchThroughTwoRacesBackToTheGarageAn
     const auto script = dir.path() / "walk.txt";
     // The crash driver wrecks each race about 27 s after it starts (seed 1); the clicks wait well
     // past that.
-    std::ofstream(script) << "3.0 click Menu/Splash\n"
-                             "3.5 click Menu/Garage/GarageScreen/Play\n"
-                             "4.0 click Menu/GameType/Window/OneWay\n"
-                             "4.5 click Menu/Location/Window/WorldA\n"
-                             "45 click RaceHud/GameOver/Window/Restart\n"
-                             "85 click RaceHud/GameOver/Window/Garage\n"
-                             "90 key down Escape\n"
-                             "90.1 key up Escape\n"
-                             "91 click Menu/Quit/Window/Yes\n";
+    std::ofstream(script)
+        << "3.0 click Menu/Splash\n"
+           "3.2 click Menu/Rewards/DailyReward/Window/Claim\n" // a first launch's daily reward
+           "3.3 click Menu/Rewards/DailyReward/ClaimPopup/Window/Ok\n"
+           "3.5 click Menu/Garage/GarageScreen/Play\n"
+           "4.0 click Menu/GameType/Window/OneWay\n"
+           "4.5 click Menu/Location/Window/WorldA\n"
+           "45 click RaceHud/GameOver/Window/Restart\n"
+           "85 click RaceHud/GameOver/Window/Garage\n"
+           "90 key down Escape\n"
+           "90.1 key up Escape\n"
+           "91 click Menu/Quit/Window/Yes\n";
     const auto run = test::runVelkora({"--headless", "--seed", "1", "--autopilot", "crash", "--script",
                                        script.string(), "--data-dir", (dir.path() / "data").string(),
                                        "--quit-after", "200", "--summary", "--list-ui"});

@@ -231,6 +231,20 @@ TEST_F(RewardsEndToEndTest, EachSocialPagePaysOnceAndOpensThroughTheAddressOpene
     EXPECT_EQ(events("freerewardtrack:claimtwitter"), 1);
 }
 
+TEST_F(RewardsEndToEndTest, BackKeyClosesTheRewardScreensBeforeAskingToQuit) {
+    const std::string back = " key down Escape\n";
+    const auto release = [](double at) { return std::to_string(at) + " key up Escape\n"; };
+    const Launch l = launch("2026-03-10T12:00:00",
+                            "1.0 click Menu/Splash\n1.5" + back + release(1.6) +
+                                "2.0 click Menu/Garage/RewardButtons/FreeRewards\n2.5" + back + release(2.6) +
+                                "3.5" + back + release(3.6),
+                            4.5);
+    ASSERT_EQ(l.exitCode, 0) << l.err;
+    EXPECT_FALSE(l.listed("Menu/Rewards/DailyReward"));
+    EXPECT_FALSE(l.listed("Menu/Rewards/FreeRewards"));
+    EXPECT_TRUE(l.listed("Menu/Quit/Window/Yes")) << "the third press asks whether to quit";
+}
+
 TEST_F(RewardsEndToEndTest, RatingPromptOpensAfterAnUnlockOncePlayedEnoughAndNeverAfterNever) {
     // A profile that can pay for paints, 250 s of play already counted (the minimum is 300 s).
     ASSERT_EQ(test::runVelkora({"--headless", "--data-dir", data, "--now", "2026-03-10T11:00:00",

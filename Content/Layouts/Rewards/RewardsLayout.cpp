@@ -7,6 +7,7 @@
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Text.h"
 #include "Source/DataControl/GameData.h"
+#include "Source/DevTools/EditorOnly.h"
 #include "Source/Rewards/AskForRatingModule.h"
 #include "Source/Rewards/CashDiamondPopup.h"
 #include "Source/Rewards/ClaimDailyRewardReferences.h"
@@ -14,7 +15,9 @@
 #include "Source/Rewards/DailyRewards.h"
 #include "Source/Rewards/FreeRewardsManager.h"
 #include "Source/Rewards/ShareGame.h"
+#include "Source/Rewards/TestLocalNotifiation.h"
 #include "Source/UI/Behaviours/PanelTweenAnimation.h"
+#include "Source/UI/Menu/BackButtonHandle.h"
 
 #include <memory>
 #include <string>
@@ -374,8 +377,21 @@ void buildRewardScreens(engine::Runtime& r, MenuScreensLayout& menus) {
             hide(rating);
         });
     }
+    // The back key closes the topmost of them first.
+    if (auto* back = menus.garageLayer->sceneObject().getComponent<BackButtonHandle>()) {
+        back->dialogs.insert(back->dialogs.end(), {daily, free, claimed, rating});
+    }
     // The module outlives the scene; it finds this scene's panel here.
     layer->sceneObject().addComponent<AskForRatingReferences>()->panel = rating;
+
+    // With --dev the reminder is tried out 10 s after the garage opens.
+    if (DailyRewards* rewards = layoutOf<DailyRewards>(daily)) {
+        SceneObject* test = r.createObject("TestNotification", layer);
+        test->addComponent<EditorOnly>();
+        test->addComponent<PushNotificator>();
+        test->addComponent<TestLocalNotifiation>()->onStart.addListener(
+            [rewards] { rewards->TestLocalNotification(); });
+    }
 
     if (auto* l = layoutOf<RewardButtonsLayout>(buttons)) {
         auto* share = buttons->getComponent<ShareGame>();

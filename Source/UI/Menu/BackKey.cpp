@@ -18,6 +18,14 @@ void setShown(engine::SceneObject* o, bool on) {
         o->setActive(on);
     }
 }
+// Closed the way the screen closes itself: animated out where it has an animation.
+void close(engine::SceneObject* o) {
+    if (auto* animation = o->getComponent<PanelTweenAnimation>()) {
+        animation->DoGameObjectDisable();
+    } else {
+        setShown(o, false);
+    }
+}
 } // namespace
 
 void BackToQuit::update() {
@@ -40,14 +48,20 @@ void BackButtonHandle::back() {
         setShown(modePanel, true);
         setShown(locationPanel, false);
     } else if (shown(quitPanel)) {
-        if (auto* animation = quitPanel->getComponent<PanelTweenAnimation>()) {
-            animation->DoGameObjectDisable();
-        } else {
-            setShown(quitPanel, false);
-        }
-    } else {
+        close(quitPanel);
+    } else if (!closeLastDialog()) {
         setShown(quitPanel, true);
     }
+}
+
+bool BackButtonHandle::closeLastDialog() {
+    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
+        if (engine::SceneObject* dialog = it->get(); dialog && dialog->activeInHierarchy()) {
+            close(dialog);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace velkora

@@ -177,6 +177,9 @@ TEST_F(SceneFlowTest, BackKeyLadder) {
         {"nothing open: the quit panel", {false, false, false}, {false, false, true}},
         {"quit panel open: it closes", {false, false, true}, {false, false, false}},
     };
+    if (engine::SceneObject* daily = rt->findObject("DailyReward")) {
+        daily->setActive(false); // the first launch's daily reward, which the back key would close first
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m.gameTypePanel->setActive(c.before.mode);
@@ -306,11 +309,11 @@ TEST_F(SceneFlowTest, TheMenusAreWalkedWithTheKeyboardAlone) {
     EXPECT_FALSE(menus().splash->activeSelf()) << "Enter presses the splash's lone control";
     EXPECT_TRUE(menus().garageLayer->sceneObject().activeSelf());
 
-    press(engine::Key::Escape);
-    choose("No");
     // A first launch is offered the daily reward over the garage.
     ASSERT_NO_FATAL_FAILURE(choose("Claim"));
     ASSERT_NO_FATAL_FAILURE(choose("Ok"));
+    press(engine::Key::Escape);
+    choose("No");
     ASSERT_NO_FATAL_FAILURE(choose("Play"));
     ASSERT_NO_FATAL_FAILURE(choose("TwoWays"));
     ASSERT_NO_FATAL_FAILURE(choose("WorldB"));
