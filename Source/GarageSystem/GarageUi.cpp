@@ -51,4 +51,14 @@ void SlotGrid::place(engine::SceneObject& object, size_t index) const {
     rect->setAnchoredPosition(origin + glm::vec2(step.x * float(column), step.y * float(row)));
 }
 
+engine::SceneObject* spawnSlot(engine::Runtime& runtime, const std::string& slotTemplate,
+                               engine::SceneObject& panel, const SlotGrid& grid, size_t index) {
+    engine::SceneObject* copy = runtime.instantiate(slotTemplate);
+    if (copy) {
+        copy->transform().setParent(&panel.transform(), false);
+        grid.place(*copy, index);
+    }
+    return copy;
+}
+
 } // namespace velkora::garage_ui

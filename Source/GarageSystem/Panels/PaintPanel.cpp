@@ -8,9 +8,6 @@
 #include "Source/GarageSystem/Buttons/PaintButton.h"
 #include "Source/GarageSystem/GarageUi.h"
 
-#include <algorithm>
-#include <string>
-
 namespace velkora {
 
 void PaintPanel::initializePanel() {
@@ -25,25 +22,9 @@ void PaintPanel::initializePanel() {
 }
 
 void PaintPanel::spawnSlotButtons() {
-    if (!paintSlotsObjects || slotButton.empty()) {
-        return;
-    }
-    const size_t n = std::min<size_t>(paintSlotsObjects->size(), 255);
-    for (size_t i = 0; i < n; ++i) {
-        engine::SceneObject* copy = runtime().instantiate(slotButton);
-        if (!copy) {
-            continue;
-        }
-        // Numbered, so that each slot has a path of its own (scripts, --list-ui).
-        copy->setName("PaintSlotButton" + std::to_string(i));
-        copy->transform().setParent(&panel->transform(), false);
-        slotGrid.place(*copy, i);
-        auto* button = copy->getComponent<PaintButton>();
-        if (button) {
-            button->initializeButton(UiObject(static_cast<uint8_t>(i)));
-        }
-        paintButtonsObjs.push_back(copy->getComponent<engine::Button>());
-        paintButtons.push_back(button);
+    if (paintSlotsObjects && !slotButton.empty()) {
+        garage_ui::spawnCatalogueSlots(runtime(), slotButton, *panel, slotGrid, *paintSlotsObjects,
+                                       "PaintSlotButton", paintButtonsObjs, paintButtons);
     }
 }
 
@@ -59,13 +40,9 @@ void PaintPanel::setButtonsAppearance() {
 }
 
 void PaintPanel::updateLockedButtons() {
-    if (!paintSlotsObjects) {
-        return;
-    }
-    for (size_t i = 0; i < paintButtons.size() && i < paintSlotsObjects->size(); ++i) {
-        if (paintButtons[i]) {
-            garage_ui::setActive(paintButtons[i]->lockImage, !(*paintSlotsObjects)[i].paintSpecs.isUnlocked);
-        }
+    if (paintSlotsObjects) {
+        garage_ui::showLocks(paintButtons, *paintSlotsObjects,
+                             [](const PaintDataSlot& slot) { return slot.paintSpecs.isUnlocked; });
     }
 }
 

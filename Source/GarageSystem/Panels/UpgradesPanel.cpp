@@ -6,6 +6,7 @@
 #include "Source/DataControl/UiDataContainer.h"
 #include "Source/GarageSystem/Buttons/UpgradeButton.h"
 #include "Source/GarageSystem/GarageMaster.h"
+#include "Source/GarageSystem/GarageUi.h"
 #include "Source/GarageSystem/Panels/ButtonColours.h"
 
 namespace velkora {
@@ -40,12 +41,10 @@ void UpgradesPanel::spawnSlotButtons() {
     engine::Button** buttons[] = {&speedUpgradeButton, &handlingUpgradeButton, &brakingUpgradeButton};
     engine::Text** prices[] = {&speedPriceText, &handlingPriceText, &brakingPriceText};
     for (size_t i = 0; i < 3; ++i) {
-        engine::SceneObject* copy = runtime().instantiate(slotButton);
+        engine::SceneObject* copy = garage_ui::spawnSlot(runtime(), slotButton, *panel, slotGrid, i);
         if (!copy) {
             continue;
         }
-        copy->transform().setParent(&panel->transform(), false);
-        slotGrid.place(*copy, i);
         if (auto* slot = copy->getComponent<UpgradeButton>()) {
             slot->initializeButton(UiObject(types[i]));
             *prices[i] = slot->upgradePrice;

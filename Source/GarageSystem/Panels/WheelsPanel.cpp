@@ -6,10 +6,8 @@
 #include "Source/DataControl/CarsResourcesContainer.h"
 #include "Source/DataControl/UiDataContainer.h"
 #include "Source/GarageSystem/Buttons/WheelButton.h"
+#include "Source/GarageSystem/GarageUi.h"
 #include "Source/GarageSystem/Panels/ButtonColours.h"
-
-#include <algorithm>
-#include <string>
 
 namespace velkora {
 
@@ -25,25 +23,9 @@ void WheelsPanel::initializePanel() {
 }
 
 void WheelsPanel::spawnSlotButtons() {
-    if (!wheelsSlotsObjects || slotButton.empty()) {
-        return;
-    }
-    const size_t n = std::min<size_t>(wheelsSlotsObjects->size(), 255);
-    for (size_t i = 0; i < n; ++i) {
-        engine::SceneObject* copy = runtime().instantiate(slotButton);
-        if (!copy) {
-            continue;
-        }
-        // Numbered, so that each slot has a path of its own (scripts, --list-ui).
-        copy->setName("WheelSlotButton" + std::to_string(i));
-        copy->transform().setParent(&panel->transform(), false);
-        slotGrid.place(*copy, i);
-        auto* button = copy->getComponent<WheelButton>();
-        if (button) {
-            button->initializeButton(UiObject(static_cast<uint8_t>(i)));
-        }
-        wheelsButtons.push_back(copy->getComponent<engine::Button>());
-        wheelButtons.push_back(button);
+    if (wheelsSlotsObjects && !slotButton.empty()) {
+        garage_ui::spawnCatalogueSlots(runtime(), slotButton, *panel, slotGrid, *wheelsSlotsObjects,
+                                       "WheelSlotButton", wheelsButtons, wheelButtons);
     }
 }
 
@@ -63,13 +45,9 @@ void WheelsPanel::setButtonsAppearance() {
 }
 
 void WheelsPanel::updateLockedButtons() {
-    if (!wheelsSlotsObjects) {
-        return;
-    }
-    for (size_t i = 0; i < wheelButtons.size() && i < wheelsSlotsObjects->size(); ++i) {
-        if (wheelButtons[i]) {
-            garage_ui::setActive(wheelButtons[i]->lockImage, !(*wheelsSlotsObjects)[i].wheelSpecs.isUnlocked);
-        }
+    if (wheelsSlotsObjects) {
+        garage_ui::showLocks(wheelButtons, *wheelsSlotsObjects,
+                             [](const WheelDataSlot& slot) { return slot.wheelSpecs.isUnlocked; });
     }
 }
 
