@@ -31,7 +31,7 @@ test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target velkora_bench
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target velkora_bench velkora
 	@$(BUILD_DIR)/velkora_bench $(BENCH_ARGS)
 
 # Optimised lightly (-O1): the instrumented suite stays quick to build and to run.

@@ -2,9 +2,10 @@
 // the "drive" autopilot on a fixed 1/60 s frame. Each benchmark builds its own race (seeded, on a
 // fresh data folder) and runs a fixed stretch of driving, so runs are comparable with each other.
 //
-//   BM_RaceFrame50Traffic/all_active:0   the race as players get it: the pool of 50 exists and
+//   BM_RaceFrameTraffic/active:0         the race as players get it: the pool of 50 exists and
 //                                        the traffic master activates cars at its own rhythm
-//   BM_RaceFrame50Traffic/all_active:1   all 50 pooled cars driving at once; cars the race takes
+//   BM_RaceFrameTraffic/active:N         N of the 50 pooled cars driving at once (3, 10, 25, 50)
+//                                        in the same stretch of road ahead; cars the race takes
 //                                        back are put ahead again between frames (not timed)
 //   BM_RaceFrameAllocations/...          heap allocations per frame (mean, max, bytes)
 //   BM_StartUp                           from an empty runtime to the race scene's first frame
@@ -65,7 +66,9 @@ void BM_StartUp(benchmark::State& state) {
 BENCHMARK(BM_StartUp)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // A race warmed up for measuring; nullptr (the benchmark skipped with the reason) on failure.
-std::unique_ptr<RaceSession> openRace(benchmark::State& state, bool allActive) {
+// active: 0 for the race's own rhythm, else the number of cars kept driving.
+std::unique_ptr<RaceSession> openRace(benchmark::State& state, int active) {
+    const bool allActive = active > 0;
     auto session = std::make_unique<RaceSession>();
     std::string error = session->openServices();
     if (error.empty()) {
@@ -74,7 +77,7 @@ std::unique_ptr<RaceSession> openRace(benchmark::State& state, bool allActive) {
     for (int i = 0; error.empty() && i < static_cast<int>(kWarmUpSeconds / RaceSession::kFrameSeconds); ++i) {
         session->frame();
         if (allActive) {
-            session->fillTraffic();
+            session->fillTraffic(active);
             session->healPlayer();
         }
     }
@@ -83,7 +86,7 @@ std::unique_ptr<RaceSession> openRace(benchmark::State& state, bool allActive) {
                 std::to_string(kTrafficCars);
     }
     if (error.empty() && allActive) {
-        error = session->driveUntilTraffic(kTrafficCars, 1.0f);
+        error = session->driveUntilTraffic(active, 1.0f);
     }
     if (error.empty() && !session->raceRunning()) {
         error = "the race ended during the warm-up";
@@ -95,10 +98,10 @@ std::unique_ptr<RaceSession> openRace(benchmark::State& state, bool allActive) {
     return session;
 }
 
-// Between frames of the all-active run: back to 50 cars, player healed. Returns the count.
-int refill(benchmark::State& state, RaceSession& race) {
+// Between frames of a dense run: back to `upTo` cars, player healed. Returns the count.
+int refill(benchmark::State& state, RaceSession& race, int upTo) {
     state.PauseTiming();
-    const int active = race.fillTraffic();
+    const int active = race.fillTraffic(upTo);
     race.healPlayer();
     state.ResumeTiming();
     return active;
@@ -122,9 +125,10 @@ void reportRace(benchmark::State& state, const RaceSession& race, int64_t active
     }
 }
 
-void BM_RaceFrame50Traffic(benchmark::State& state) {
-    const bool allActive = state.range(0) != 0;
-    std::unique_ptr<RaceSession> race = openRace(state, allActive);
+void BM_RaceFrameTraffic(benchmark::State& state) {
+    const int active = static_cast<int>(state.range(0));
+    const bool allActive = active > 0;
+    std::unique_ptr<RaceSession> race = openRace(state, active);
     if (!race) {
         return;
     }
@@ -133,7 +137,7 @@ void BM_RaceFrame50Traffic(benchmark::State& state) {
     int64_t frame = 0;
     for (auto _ : state) {
         if (allActive) {
-            activeSum += refill(state, *race);
+            activeSum += refill(state, *race, active);
             ++samples;
         } else if (frame++ % 60 == 0) {
             activeSum += race->activeTrafficCars(); // once a second: the count walks the pool
@@ -143,16 +147,20 @@ void BM_RaceFrame50Traffic(benchmark::State& state) {
     }
     reportRace(state, *race, activeSum, samples);
 }
-BENCHMARK(BM_RaceFrame50Traffic)
-    ->ArgName("all_active")
+BENCHMARK(BM_RaceFrameTraffic)
+    ->ArgName("active")
     ->Arg(0)
-    ->Arg(1)
+    ->Arg(3)
+    ->Arg(10)
+    ->Arg(25)
+    ->Arg(50)
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_RaceFrameAllocations(benchmark::State& state) {
-    const bool allActive = state.range(0) != 0;
-    std::unique_ptr<RaceSession> race = openRace(state, allActive);
+    const int active = static_cast<int>(state.range(0));
+    const bool allActive = active > 0;
+    std::unique_ptr<RaceSession> race = openRace(state, active);
     if (!race) {
         return;
     }
@@ -164,7 +172,7 @@ void BM_RaceFrameAllocations(benchmark::State& state) {
     int64_t activeSum = 0;
     for (auto _ : state) {
         if (allActive) {
-            refill(state, *race);
+            refill(state, *race, active);
         }
         activeSum += race->activeTrafficCars();
         AllocationScope scope;
@@ -184,6 +192,6 @@ void BM_RaceFrameAllocations(benchmark::State& state) {
     state.counters["other_threads"] = static_cast<double>(allocations - ownThread) / frames;
     reportRace(state, *race, activeSum, state.iterations());
 }
-BENCHMARK(BM_RaceFrameAllocations)->ArgName("all_active")->Arg(0)->Arg(1)->Iterations(kMeasuredFrames);
+BENCHMARK(BM_RaceFrameAllocations)->ArgName("active")->Arg(0)->Arg(50)->Iterations(kMeasuredFrames);
 
 } // namespace

@@ -122,7 +122,7 @@ std::string RaceSession::driveUntilTraffic(int count, float maxSeconds) {
            " traffic cars were active in " + std::to_string(static_cast<int>(maxSeconds)) + " s of driving";
 }
 
-int RaceSession::fillTraffic() {
+int RaceSession::fillTraffic(int upTo) {
     TrafficMaster* traffic = TrafficMaster::instance.get();
     if (!traffic || traffic->spawnPoints.size() != TrafficCar::kLaneX.size()) {
         return activeTrafficCars();
@@ -133,6 +133,7 @@ int RaceSession::fillTraffic() {
     constexpr float kStep = 2.5f;
     std::array<std::vector<float>, TrafficCar::kLaneX.size()> lanes;
     std::vector<engine::SceneObject*> idle;
+    int active = 0;
     for (const auto& ref : traffic->trafficCarsPool) {
         engine::SceneObject* car = ref.get();
         if (!car) {
@@ -142,12 +143,16 @@ int RaceSession::fillTraffic() {
             idle.push_back(car);
             continue;
         }
+        ++active;
         const TrafficCar* t = car->getComponent<TrafficCar>();
         if (t && t->currentLaneID >= 0 && t->currentLaneID < static_cast<int>(lanes.size())) {
             lanes[static_cast<size_t>(t->currentLaneID)].push_back(car->transform().position().z);
         }
     }
     for (engine::SceneObject* car : idle) {
+        if (active >= upTo) {
+            break;
+        }
         TrafficCar* t = car->getComponent<TrafficCar>();
         if (!t) {
             continue;
@@ -176,6 +181,7 @@ int RaceSession::fillTraffic() {
         const glm::vec3 at = point->position();
         car->transform().setPosition({at.x, at.y, bestZ});
         car->setActive(true);
+        ++active;
         lanes[lane].push_back(bestZ);
     }
     return activeTrafficCars();

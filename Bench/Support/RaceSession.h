@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -41,10 +42,11 @@ public:
     // wrong (no traffic, the race ended, or the cars never reached `count` in `maxSeconds`).
     std::string driveUntilTraffic(int count, float maxSeconds);
 
-    // Dense traffic, for measuring the race with its whole pool driving: every pooled car the
-    // race has not activated (or has taken back) is put in the least crowded lane, in the
-    // widest gap ahead of the player, and activated. Returns the number of active cars.
-    int fillTraffic();
+    // Dense traffic, for measuring the race with many cars driving: pooled cars the race has not
+    // activated (or has taken back) are put in the least crowded lane, in the widest gap ahead
+    // of the player, and activated until `upTo` cars are active (the whole pool by default).
+    // Returns the number of active cars.
+    int fillTraffic(int upTo = std::numeric_limits<int>::max());
     // Restores the player's hit points, so dense traffic does not end the race.
     void healPlayer();
 

@@ -245,14 +245,30 @@ std::array<int, 3> triad(const MusicChord& chord) {
 
 } // namespace
 
+namespace {
+
+// A whole number of frames per sixteenth keeps the grid exact over the whole loop.
+std::size_t sixteenthFrames(const MusicStyle& style) {
+    const int bpm = std::clamp(style.bpm, 40, 240);
+    return static_cast<std::size_t>(std::lround(kSynthRate * 60.0 / bpm / 4.0));
+}
+
+int barCount(const MusicStyle& style) {
+    return std::clamp(style.bars, 1, 16);
+}
+
+} // namespace
+
+std::size_t musicFrames(const MusicStyle& style) {
+    return 16 * sixteenthFrames(style) * static_cast<std::size_t>(barCount(style));
+}
+
 std::vector<float> synthMusic(const MusicStyle& style) {
     const bool driving = style.mood == MusicStyle::Mood::Driving;
-    const int bpm = std::clamp(style.bpm, 40, 240);
-    const int bars = std::clamp(style.bars, 1, 16);
-    // A whole number of frames per sixteenth keeps the grid exact over the whole loop.
-    const auto stepFrames = static_cast<std::size_t>(std::lround(kSynthRate * 60.0 / bpm / 4.0));
+    const int bars = barCount(style);
+    const std::size_t stepFrames = sixteenthFrames(style);
     const std::size_t barFrames = 16 * stepFrames;
-    LoopBuffer mix(barFrames * static_cast<std::size_t>(bars));
+    LoopBuffer mix(musicFrames(style));
     SynthNoise rng(style.seed);
     NoteCache notes(driving);
     std::vector<float> lead(mix.frames, 0.0f);

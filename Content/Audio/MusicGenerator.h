@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,5 +31,7 @@ struct MusicStyle {
 // Renders the track as interleaved stereo at kSynthRate. Every note's tail wraps around to the
 // start, so the track loops without a seam. The same style gives the same samples.
 std::vector<float> synthMusic(const MusicStyle& style);
+// The number of stereo frames synthMusic gives for the style, without rendering it.
+std::size_t musicFrames(const MusicStyle& style);
 
 } // namespace velkora

@@ -43,52 +43,66 @@ MusicStyle musicStyle(std::string_view name) {
     return s;
 }
 
-struct Rendered {
-    int channels;
-    std::vector<float> samples;
+bool isMusic(std::string_view name) {
+    return name.starts_with("menuMusic") || name.starts_with("raceMusic");
+}
+
+// How a clip is made: its channels, its length in frames and the synthesis itself, which runs
+// only when the samples are first needed.
+struct Recipe {
+    int channels = 1;
+    std::size_t frames = 0;
+    engine::AudioClip::SampleMaker make;
 };
 
-Rendered render(std::string_view name) {
-    if (name.starts_with("menuMusic") || name.starts_with("raceMusic")) {
-        return {2, synthMusic(musicStyle(name))};
+Recipe effect(double seconds, std::vector<float> (*synth)()) {
+    return {1, secondsToFrames(seconds), synth};
+}
+
+Recipe recipe(std::string_view name) {
+    namespace len = effect_seconds;
+    if (isMusic(name)) {
+        const MusicStyle style = musicStyle(name);
+        return {2, musicFrames(style), [style] { return synthMusic(style); }};
     }
     if (name.starts_with("crashSound")) {
-        return {1, synthCrash(name.back() - '1')};
+        const int variant = name.back() - '1';
+        return {1, secondsToFrames(len::crash(variant)), [variant] { return synthCrash(variant); }};
     }
     if (name == "tapstart") {
-        return {1, synthTapStart()};
+        return effect(len::kTapStart, synthTapStart);
     }
     if (name == "purchaseSound") {
-        return {1, synthPurchase()};
+        return effect(len::kPurchase, synthPurchase);
     }
     if (name == "buttonClickSound") {
-        return {1, synthClick()};
+        return effect(len::kClick, synthClick);
     }
     if (name == "upgradeClickSound") {
-        return {1, synthUpgrade()};
+        return effect(len::kUpgrade, synthUpgrade);
     }
     if (name == "engineSound") {
-        return {1, synthEngineLoop()};
+        return effect(len::kEngineLoop, synthEngineLoop);
     }
     if (name == "nitroSound") {
-        return {1, synthNitroLoop()};
+        return effect(len::kNitroLoop, synthNitroLoop);
     }
     if (name == "respawnSound") {
-        return {1, synthRespawn()};
+        return effect(len::kRespawn, synthRespawn);
     }
     if (name == "hitSound") {
-        return {1, synthHit()};
+        return effect(len::kHit, synthHit);
     }
     if (name == "gearShiftSound") {
-        return {1, synthGearShift()};
+        return effect(len::kGearShift, synthGearShift);
     }
     if (name == "skidSound") {
-        return {1, synthSkidLoop()};
+        return effect(len::kSkidLoop, synthSkidLoop);
     }
     if (name == "destroyedSound") {
-        return {1, synthDestroyed()};
+        return effect(len::kDestroyed, synthDestroyed);
     }
-    return {1, synthHorn()};
+    return effect(len::kHorn, synthHorn);
 }
 
 const ProceduralAudio::ClipInfo* findInfo(std::string_view name) {
@@ -120,9 +134,11 @@ engine::AudioClipPtr ProceduralAudio::clip(std::string_view name) {
         engine::Log::error("Audio: there is no procedural clip named '" + std::string(name) + "'");
         return nullptr;
     }
-    Rendered rendered = render(name);
-    engine::AudioClipPtr made = engine::AudioClip::create(std::string(name), rendered.channels,
-                                                          std::move(rendered.samples), kSynthRate);
+    // Every clip is deferred: a run that never mixes a clip (a headless run mixes none) never
+    // synthesizes it.
+    Recipe r = recipe(name);
+    engine::AudioClipPtr made =
+        engine::AudioClip::createDeferred(std::string(name), r.channels, r.frames, std::move(r.make), kSynthRate);
     cache_.emplace(std::string(name), made);
     return made;
 }

@@ -11,6 +11,8 @@
 namespace velkora {
 
 // Every sound clip of the game, synthesized on first request and cached for the life of this object.
+// The clips are deferred: their samples are synthesized when they are first mixed (or read), so
+// a run that never plays a clip never pays for it.
 // Names follow the audio data container's fields: "menuMusic1".."menuMusic3",
 // "raceMusic1".."raceMusic3", "tapstart", "purchaseSound", "buttonClickSound",
 // "upgradeClickSound", "engineSound", "nitroSound", "respawnSound", "crashSound1".."crashSound3",

@@ -84,7 +84,7 @@ float saturate(float x) {
 } // namespace
 
 std::vector<float> synthEngineLoop() {
-    const std::size_t loopFrames = secondsToFrames(1.0);
+    const std::size_t loopFrames = secondsToFrames(effect_seconds::kEngineLoop);
     const std::size_t tail = secondsToFrames(0.15);
 
     // Firing tone: harmonics of 120 Hz plus half orders for the uneven lope. Every component has a
@@ -137,7 +137,7 @@ std::vector<float> synthEngineLoop() {
 }
 
 std::vector<float> synthNitroLoop() {
-    const std::size_t loopFrames = secondsToFrames(2.0);
+    const std::size_t loopFrames = secondsToFrames(effect_seconds::kNitroLoop);
     const std::size_t tail = secondsToFrames(0.25);
     std::vector<float> render(loopFrames + tail, 0.0f);
     SynthNoise noise(31);
@@ -162,7 +162,7 @@ std::vector<float> synthNitroLoop() {
 }
 
 std::vector<float> synthSkidLoop() {
-    const std::size_t loopFrames = secondsToFrames(1.2);
+    const std::size_t loopFrames = secondsToFrames(effect_seconds::kSkidLoop);
     const std::size_t tail = secondsToFrames(0.15);
     std::vector<float> render(loopFrames + tail, 0.0f);
     SynthNoise noise(41);
@@ -184,7 +184,7 @@ std::vector<float> synthSkidLoop() {
 }
 
 std::vector<float> synthGearShift() {
-    std::vector<float> out = silence(0.32);
+    std::vector<float> out = silence(effect_seconds::kGearShift);
     SynthNoise noise(51);
     addPartial(out, 0.0, 90.0f, 0.9f, 0.04f, 55.0f, 0.06f);
     addNoiseBurst(out, noise, 0.0, 0.6f, 0.006f, 1800.0f, 3200.0f);
@@ -195,7 +195,7 @@ std::vector<float> synthGearShift() {
 }
 
 std::vector<float> synthHorn() {
-    std::vector<float> out = silence(0.85);
+    std::vector<float> out = silence(effect_seconds::kHorn);
     const Adsr shape{0.012f, 0.2f, 0.9f, 0.05f};
     addTone(out, 0.0, Oscillator::Wave::Square, 415.0f, 0.5f, shape, 0.6f);
     addTone(out, 0.0, Oscillator::Wave::Square, 523.0f, 0.45f, shape, 0.6f);
@@ -207,7 +207,7 @@ std::vector<float> synthHorn() {
 }
 
 std::vector<float> synthHit() {
-    std::vector<float> out = silence(0.55);
+    std::vector<float> out = silence(effect_seconds::kHit);
     SynthNoise noise(61);
     addPartial(out, 0.0, 95.0f, 0.9f, 0.09f, 60.0f, 0.1f);
     addNoiseBurst(out, noise, 0.0, 0.8f, 0.05f, 80.0f, 1400.0f);
@@ -222,7 +222,7 @@ std::vector<float> synthHit() {
 
 std::vector<float> synthCrash(int variant) {
     variant = std::clamp(variant, 0, 2);
-    const double duration = 1.6 + 0.2 * variant;
+    const double duration = effect_seconds::crash(variant);
     std::vector<float> out = silence(duration);
     SynthNoise noise(1000u + static_cast<std::uint32_t>(variant));
 
@@ -272,7 +272,7 @@ std::vector<float> synthCrash(int variant) {
 }
 
 std::vector<float> synthRespawn() {
-    std::vector<float> out = silence(1.3);
+    std::vector<float> out = silence(effect_seconds::kRespawn);
     SynthNoise noise(71);
     {
         EnvelopeGen env(Adsr{0.05f, 0.5f, 0.8f, 0.15f}, 0.9f);
@@ -304,7 +304,7 @@ std::vector<float> synthRespawn() {
 }
 
 std::vector<float> synthClick() {
-    std::vector<float> out = silence(0.05);
+    std::vector<float> out = silence(effect_seconds::kClick);
     SynthNoise noise(81);
     addPartial(out, 0.0, 1900.0f, 1.0f, 0.006f);
     addNoiseBurst(out, noise, 0.0, 0.4f, 0.002f, 4000.0f, 16000.0f);
@@ -314,7 +314,7 @@ std::vector<float> synthClick() {
 }
 
 std::vector<float> synthTapStart() {
-    std::vector<float> out = silence(0.4);
+    std::vector<float> out = silence(effect_seconds::kTapStart);
     const Adsr shape{0.003f, 0.08f, 0.6f, 0.04f};
     addTone(out, 0.0, Oscillator::Wave::Square, 660.0f, 0.5f, shape, 0.09f);
     addTone(out, 0.1, Oscillator::Wave::Square, 990.0f, 0.5f, shape, 0.14f);
@@ -326,7 +326,7 @@ std::vector<float> synthTapStart() {
 }
 
 std::vector<float> synthPurchase() {
-    std::vector<float> out = silence(0.8);
+    std::vector<float> out = silence(effect_seconds::kPurchase);
     SynthNoise noise(91);
     auto bell = [&](double at, float hz) {
         addPartial(out, at, hz, 0.6f, 0.35f);
@@ -340,7 +340,7 @@ std::vector<float> synthPurchase() {
 }
 
 std::vector<float> synthUpgrade() {
-    std::vector<float> out = silence(0.7);
+    std::vector<float> out = silence(effect_seconds::kUpgrade);
     constexpr std::array<float, 4> kNotes = {72.0f, 76.0f, 79.0f, 84.0f};
     const Adsr shape{0.003f, 0.1f, 0.5f, 0.08f};
     for (std::size_t i = 0; i < kNotes.size(); ++i) {
@@ -354,7 +354,7 @@ std::vector<float> synthUpgrade() {
 }
 
 std::vector<float> synthDestroyed() {
-    std::vector<float> out = silence(1.8);
+    std::vector<float> out = silence(effect_seconds::kDestroyed);
     SynthNoise noise(101);
     addPartial(out, 0.0, 60.0f, 1.0f, 0.5f, 30.0f, 0.5f);
     {

@@ -169,10 +169,14 @@ void renderVoice(const float* samples, std::size_t count, std::uint64_t position
 }
 
 void renderVoice(const AudioClip& clip, std::uint64_t position, std::uint64_t step, bool loop, float gain,
-                 float* out, std::size_t frames) {
+                 float* out, std::size_t frames, bool waitForClip) {
     const std::size_t count = clip.frames();
     if (count == 0 || step == 0 || !(gain > 0.0f)) {
         return; // silent; advanceVoice still moves it on
+    }
+    if (!waitForClip && !clip.ready()) {
+        clip.prepareInBackground();
+        return;
     }
     const float* samples = clip.samples().data();
     if (clip.channels() == 2) {
@@ -306,6 +310,9 @@ void AudioMixer::setClip(SourceId id, AudioClipPtr clip) {
     source->clip = std::move(clip);
     source->playing = false;
     source->position = 0;
+    if (!waitForClips_ && source->clip) {
+        source->clip->prepareInBackground(); // likely to play soon
+    }
 }
 
 AudioClipPtr AudioMixer::clip(SourceId id) const {
@@ -501,7 +508,7 @@ void AudioMixer::run(float* out, std::size_t frames) {
         const Position step = stepFor(source.pitch, clip.sampleRate());
         if (out) {
             renderVoice(clip, source.position, step, source.loop, source.volume * listenerVolume_, out,
-                        frames);
+                        frames, waitForClips_);
         }
         if (!advanceVoice(source.position, step, clipLength(clip), source.loop, frames)) {
             source.playing = false;
@@ -522,7 +529,7 @@ void AudioMixer::run(float* out, std::size_t frames) {
         const Position step = stepFor(source.pitch, clip.sampleRate());
         if (out) {
             renderVoice(clip, shot.position, step, false, source.volume * shot.volumeScale * listenerVolume_,
-                        out, frames);
+                        out, frames, waitForClips_);
         }
         if (!advanceVoice(shot.position, step, clipLength(clip), false, frames)) {
             shot.active = false;

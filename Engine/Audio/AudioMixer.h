@@ -109,6 +109,11 @@ public:
     void advance(std::size_t frames);
     // Frames mixed or advanced so far.
     std::uint64_t framesMixed() const { return framesMixed_; }
+    // Whether mix() waits for a deferred clip's samples (the default: the same clip always
+    // sounds the same) or, for a live output that must not stall, starts making them in the
+    // background and keeps that voice silent, still moving on, until they are there.
+    void setWaitForClips(bool wait) { waitForClips_ = wait; }
+    bool waitForClips() const { return waitForClips_; }
 
 private:
     // Playback positions and steps in clip frames, fixed point with 32 fraction bits. Being exact
@@ -158,6 +163,7 @@ private:
     std::uint64_t nextSerial_ = 1;
     std::uint64_t framesMixed_ = 0;
     float listenerVolume_ = 1.0f;
+    bool waitForClips_ = true;
     bool listenerPaused_ = false;
 };
 

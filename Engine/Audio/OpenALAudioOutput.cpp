@@ -105,6 +105,8 @@ OpenALAudioOutput::OpenALAudioOutput(AudioMixer& mixer) : mixer_(&mixer), silent
     alSourcei(device->source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(device->source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSourcef(device->source, AL_ROLLOFF_FACTOR, 0.0f);
+    // A speaker cannot wait: clips made on first use are made in the background meanwhile.
+    mixer_->setWaitForClips(false);
     for (ALuint buffer : device->buffers) {
         device->fill(*mixer_, buffer);
     }

@@ -6,21 +6,14 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <fstream>
-#include <system_error>
-#include <thread>
 
 namespace engine {
 
 namespace {
 
 constexpr std::size_t kMaxFontBytes = 32u << 20;
-
-// Punctuation beyond Latin-1 that UI texts commonly use.
-constexpr char32_t kExtraPunctuation[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201A, 0x201C, 0x201D, 0x201E,
-                                          0x2022, 0x2026, 0x2030, 0x2039, 0x203A, 0x20AC, 0x2122, 0x2212};
 
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& reason) {
     std::ifstream in(path, std::ios::binary);
@@ -120,7 +113,6 @@ std::unique_ptr<Font> Font::fromMemory(std::vector<std::uint8_t> regular, std::v
     // Texel (0, 0) is wholly inside: the UI's solid quads sample it. Glyphs start at (1, 1).
     font->atlas_.editPixels()[0] = 255;
     font->scratch_ = std::make_unique<TextLayout>();
-    font->prebake();
     return font;
 }
 
@@ -197,51 +189,6 @@ const Glyph& Font::store(Face& face, char32_t codepoint, Bitmap& bitmap) const {
 const Glyph& Font::bake(Face& face, char32_t codepoint) const {
     Bitmap bitmap = render(face, codepoint);
     return store(face, codepoint, bitmap);
-}
-
-void Font::prebake() {
-    struct Job {
-        int face;
-        char32_t codepoint;
-        Bitmap bitmap;
-    };
-    std::vector<Job> jobs;
-    for (int f = 0; f < (hasBold() ? 2 : 1); ++f) {
-        for (char32_t c = 0x20; c < 0x7F; ++c) {
-            jobs.push_back({f, c, {}});
-        }
-        for (char32_t c = 0xA0; c <= 0xFF; ++c) {
-            jobs.push_back({f, c, {}});
-        }
-        for (char32_t c : kExtraPunctuation) {
-            jobs.push_back({f, c, {}});
-        }
-    }
-    // Distance fields are the slow part and independent of each other: render them on worker
-    // threads (joined before returning), then pack them in a fixed order on this one.
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++) {
-            jobs[i].bitmap = render(*faces_[jobs[i].face], jobs[i].codepoint);
-        }
-    };
-    const unsigned helpers = std::min(7u, std::max(1u, std::thread::hardware_concurrency()) - 1);
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    for (unsigned t = 0; t < helpers; ++t) {
-        try {
-            threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            break; // no more threads to be had: this one does the rest
-        }
-    }
-    work();
-    for (std::thread& t : threads) {
-        t.join();
-    }
-    for (Job& job : jobs) {
-        store(*faces_[job.face], job.codepoint, job.bitmap);
-    }
 }
 
 bool Font::place(int width, int height, glm::ivec2& at) const {

@@ -37,7 +37,8 @@ struct FontMetrics {
 
 // A TrueType family (regular and optional bold face) rendered from one signed-distance-field
 // glyph atlas, so any size draws sharp from the same atlas and both faces batch together.
-// Latin-1 and common punctuation are baked at load; other characters are added on first use.
+// Each glyph is baked when it is first drawn or measured (a distance field costs about a
+// millisecond; a screen uses a few dozen of the hundreds a font offers), so loading is quick.
 class Font {
 public:
     static constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -77,7 +78,6 @@ private:
     static Bitmap render(const Face& face, char32_t codepoint);
     const Glyph& store(Face& face, char32_t codepoint, Bitmap& bitmap) const;
     const Glyph& bake(Face& face, char32_t codepoint) const;
-    void prebake();
     bool place(int width, int height, glm::ivec2& at) const;
 
     std::unique_ptr<Face> faces_[2];

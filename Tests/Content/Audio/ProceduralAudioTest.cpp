@@ -31,11 +31,14 @@ TEST_F(ProceduralAudioTest, EveryClipIsPlayableAndClickFree) {
         SCOPED_TRACE(std::string(info.name));
         const engine::AudioClipPtr clip = audio().clip(info.name);
         ASSERT_NE(clip, nullptr);
+        EXPECT_FALSE(clip->ready()) << "synthesized before anything needed its samples";
         EXPECT_EQ(clip->name(), info.name);
         EXPECT_EQ(clip->sampleRate(), 44100);
         ASSERT_GT(clip->frames(), 100u);
 
+        engine::LogCapture log;
         const auto samples = clip->samples();
+        EXPECT_FALSE(log.contains(engine::LogLevel::Error, "")) << "the synthesis does not give the length declared";
         float peak = 0.0f;
         for (float s : samples) {
             ASSERT_TRUE(std::isfinite(s));

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -522,6 +525,88 @@ TEST(AudioClipTest, RejectsMalformedInput) {
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(good->frames(), 44100u);
     EXPECT_DOUBLE_EQ(good->length(), 1.0);
+}
+
+TEST(AudioClipTest, DeferredClipMakesItsSamplesOnFirstNeedOnly) {
+    std::atomic<int> made{0};
+    const AudioClipPtr clip = AudioClip::createDeferred("later", 2, 4, [&made] {
+        ++made;
+        return std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f};
+    });
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->frames(), 4u);
+    EXPECT_FALSE(clip->ready());
+
+    // Advancing (a headless output) needs only the length.
+    AudioMixer mixer;
+    const SourceId id = mixer.createSource();
+    mixer.setClip(id, clip);
+    mixer.play(id);
+    mixer.advance(2);
+    EXPECT_EQ(made, 0);
+
+    EXPECT_FLOAT_EQ(clip->sample(3, 1), 0.8f);
+    EXPECT_TRUE(clip->ready());
+    clip->samples();
+    clip->prepareInBackground(); // ready: nothing to do
+    EXPECT_EQ(made, 1);
+}
+
+TEST(AudioClipTest, DeferredClipWithWrongSamplesStaysSilentAtItsLength) {
+    struct Case {
+        int channels;
+        std::vector<float> samples;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, {0.5f, 0.5f}, "was made with 2 frames instead of 3"},
+        {2, {0.5f, 0.5f, 0.5f}, "not a whole number"},
+        {1, {0.5f, INFINITY, 0.5f}, "non-finite sample at index 1"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        const AudioClipPtr clip = AudioClip::createDeferred("odd", c.channels, 3, [&c] { return c.samples; });
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->samples().size(), 3u * static_cast<std::size_t>(c.channels)) << c.message;
+        EXPECT_EQ(clip->sample(0, 0), 0.0f) << c.message;
+        EXPECT_TRUE(log.contains(LogLevel::Error, c.message)) << c.message;
+    }
+    LogCapture log;
+    EXPECT_EQ(AudioClip::createDeferred("bad", 3, 3, [] { return std::vector<float>(9, 0.0f); }), nullptr);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "3 channels"));
+}
+
+// A live output does not wait for a clip being made: the voice moves on silently meanwhile,
+// and once the background work is done it sounds where it has got to.
+TEST(AudioClipTest, MixerThatDoesNotWaitMakesClipsInTheBackground) {
+    std::vector<float> ramp(1000);
+    for (std::size_t i = 0; i < ramp.size(); ++i) {
+        ramp[i] = static_cast<float>(i) / 1000.0f;
+    }
+    const AudioClipPtr clip = AudioClip::createDeferred("bg", 1, ramp.size(), [ramp] { return ramp; });
+    AudioMixer mixer;
+    mixer.setWaitForClips(false);
+    const SourceId id = mixer.createSource();
+    mixer.setClip(id, clip); // starts the work
+    mixer.play(id);
+    for (int i = 0; i < 2000 && !clip->ready(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(clip->ready());
+    std::vector<float> out(2 * 10);
+    mixer.mix(out.data(), 10);
+    EXPECT_FLOAT_EQ(out[2 * 5], ramp[5]);
+
+    const AudioClipPtr slow = AudioClip::createDeferred("slow", 1, 1000, [ramp] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return ramp;
+    });
+    const SourceId other = mixer.createSource();
+    mixer.setClip(other, slow);
+    mixer.play(other);
+    mixer.mix(out.data(), 10);
+    EXPECT_FLOAT_EQ(out[0], ramp[10]); // the first voice sounds on, the slow one is being made
+    EXPECT_EQ(mixer.time(other), 10.0 / 44100.0);
 }
 
 } // namespace

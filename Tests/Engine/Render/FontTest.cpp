@@ -52,11 +52,19 @@ TEST_F(FontTest, LoadFailuresSayWhatIsWrong) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(FontTest, BakesLatin1AndPunctuationUpFrontAndTheRestOnFirstUse) {
+TEST_F(FontTest, BakesEachGlyphOnFirstUseOnly) {
     EXPECT_TRUE(font_->hasBold());
+    const std::unique_ptr<Font> fresh = Font::load(Font::kDejaVuSans, Font::kDejaVuSansBold);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->glyphCount(), 0u) << "nothing is baked before it is drawn or measured";
+    fresh->glyph(U'A', false);
+    fresh->glyph(U'A', true); // the other face's own glyph
+    fresh->glyph(U'A', false);
+    EXPECT_EQ(fresh->glyphCount(), 2u);
+
+    font_->glyph(U'Ä', false);
+    font_->glyph(U'\u2014', true);
     const std::size_t baked = font_->glyphCount();
-    // 95 ASCII + 96 Latin-1 + 16 punctuation, in both faces.
-    EXPECT_EQ(baked, 2u * (95 + 96 + 16));
     const auto version = font_->atlas().version();
     font_->glyph(U'Ä', false);
     font_->glyph(U'\u2014', true);
