@@ -129,6 +129,45 @@ void FocusHold::update(bool hold, engine::Runtime& runtime) {
     }
 }
 
+// ---- FrameLimiter ----
+
+FrameLimiter::FrameLimiter(int refreshHz) {
+    setRefreshRate(refreshHz);
+}
+
+void FrameLimiter::setRefreshRate(int refreshHz) {
+    const int hz = refreshHz > 0 ? refreshHz : kUnknownRefreshHz;
+    period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
+}
+
+FrameLimiter::Clock::duration FrameLimiter::afterFrame(Clock::time_point now) {
+    if (!started_) {
+        started_ = true;
+        last_ = now;
+        slot_ = now + period_;
+        return Clock::duration::zero();
+    }
+    const Clock::duration interval = now - last_;
+    last_ = now;
+    if (!limiting_) {
+        fastFrames_ = interval < period_ * kFastShare ? fastFrames_ + 1 : 0;
+        if (fastFrames_ < kFastFramesToLimit) {
+            return Clock::duration::zero();
+        }
+        limiting_ = true;
+        slot_ = now + period_;
+        return slot_ - now;
+    }
+    if (now >= slot_) {
+        // Late (a slow frame): start the clock again from here rather than rushing to catch up.
+        slot_ = now + period_;
+        return Clock::duration::zero();
+    }
+    const Clock::duration wait = slot_ - now;
+    slot_ += period_;
+    return wait;
+}
+
 // ---- WindowedRun ----
 
 WindowedRun::WindowedRun(engine::Runtime& runtime) : runtime_(runtime) {}
@@ -156,6 +195,7 @@ std::unique_ptr<WindowedRun> WindowedRun::open(engine::Runtime& runtime, std::st
     runtime.system<engine::InputState>();
     // A window that never had the focus (no window manager, as under Xvfb) is not held.
     run->hadFocus_ = run->window_->hasFocus();
+    run->limiter_.setRefreshRate(run->window_->refreshRate());
     run->followScreenSize();
     return run;
 }
@@ -232,9 +272,13 @@ void WindowedRun::run(const RunOptions& options) {
         if (drewThisFrame) {
             screenshot(options);
             window_->swapBuffers();
+            // A fixed --dt is a scripted run that does not follow the clock: it runs as fast as it can.
+            if (!options.dt) {
+                std::this_thread::sleep_for(limiter_.afterFrame(std::chrono::steady_clock::now()));
+            }
         } else {
             // Minimised: nothing to show and no vsync to wait for.
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            std::this_thread::sleep_for(limiter_.period());
         }
     }
 }

@@ -72,12 +72,46 @@ private:
     bool savedListenerPaused_ = false;
 };
 
+// Holds a window's frames to the display's refresh when the swap does not wait for it (vsync
+// ignored, as under Xvfb or with some drivers), so the game does not spin a core drawing frames
+// nobody sees. While shown frames come at the refresh or slower (the swap waits, or the frame is
+// slow), it never waits. Once frames have come clearly faster than the refresh a few times in a
+// row, each frame is held back to its slot of the refresh's clock: steady pacing, no drift, and
+// a late frame restarts the clock instead of hurrying the ones after it.
+class FrameLimiter {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int kUnknownRefreshHz = 60;
+    // Frames shorter than this share of the period count as "not waited for by the swap".
+    static constexpr double kFastShare = 0.8;
+    static constexpr int kFastFramesToLimit = 3;
+
+    // refreshHz <= 0: unknown, kUnknownRefreshHz.
+    explicit FrameLimiter(int refreshHz = 0);
+    void setRefreshRate(int refreshHz);
+    Clock::duration period() const { return period_; }
+    bool limiting() const { return limiting_; }
+
+    // A frame was shown at `now`: how long to wait before the next frame begins (zero when none).
+    Clock::duration afterFrame(Clock::time_point now);
+
+private:
+    Clock::duration period_;
+    bool started_ = false;
+    bool limiting_ = false;
+    int fastFrames_ = 0;
+    Clock::time_point last_;
+    Clock::time_point slot_; // when the next frame may begin, while limiting
+};
+
 // The game in a desktop window: the window (title "Velkora", 1280 x 720, resizable, vsync,
 // F11 toggles fullscreen), its OpenGL ES renderer and a SceneRenderer on the runtime. Each
 // frame: poll the window, feed keys, mouse, scroll and gamepads into the InputState, keep the
 // runtime's screen size equal to the framebuffer (the last non-empty one while minimised),
 // hold the game while the window has no focus, run the frame on the real frame time (clamped
-// to kMaxFrameSeconds; --dt replaces it with a fixed step), take the --screenshot, swap.
+// to kMaxFrameSeconds; --dt replaces it with a fixed step), take the --screenshot, swap, and
+// on real time hold the frame rate to the display's refresh (FrameLimiter). A minimised window
+// draws nothing and waits a refresh period between frames.
 // The loop ends when the game quits, the close button is pressed or --quit-after is reached
 // (on the runtime's unscaled time, which a time scale of 0 does not stop); the caller then
 // shuts the runtime down as for any quit, which saves.
@@ -110,6 +144,7 @@ private:
     engine::SceneRenderer* sceneRenderer_ = nullptr;
     GamepadKeys gamepadKeys_;
     FocusHold focusHold_;
+    FrameLimiter limiter_;
     bool hadFocus_ = false;
     bool screenshotDone_ = false;
     std::chrono::steady_clock::time_point lastFrame_;

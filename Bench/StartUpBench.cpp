@@ -15,9 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,11 +74,13 @@ RunResult runGame(const std::vector<std::string>& args) {
         result.error = "lost the game process";
         return result;
     }
-    result.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    result.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
     result.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        result.error = "the game exited with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        result.error =
+            "the game exited with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
         return result;
     }
     result.ok = true;
@@ -157,7 +159,7 @@ void BM_WindowedCpuShare(benchmark::State& state) {
     DataFolder data;
     auto args = [&](const char* seconds) {
         return std::vector<std::string>{"--data-dir", data.path.string(), "--scene", "race", "--autopilot",
-                                        "drive", "--quit-after", seconds};
+                                        "drive",      "--quit-after",     seconds};
     };
     std::vector<double> shares;
     for (auto _ : state) {

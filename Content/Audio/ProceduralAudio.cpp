@@ -137,8 +137,8 @@ engine::AudioClipPtr ProceduralAudio::clip(std::string_view name) {
     // Every clip is deferred: a run that never mixes a clip (a headless run mixes none) never
     // synthesizes it.
     Recipe r = recipe(name);
-    engine::AudioClipPtr made =
-        engine::AudioClip::createDeferred(std::string(name), r.channels, r.frames, std::move(r.make), kSynthRate);
+    engine::AudioClipPtr made = engine::AudioClip::createDeferred(std::string(name), r.channels, r.frames,
+                                                                  std::move(r.make), kSynthRate);
     cache_.emplace(std::string(name), made);
     return made;
 }

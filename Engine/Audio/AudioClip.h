@@ -30,7 +30,8 @@ public:
     // that turn out not to match (a wrong count, a non-finite value) log an error and the clip
     // stays silent, with the length it was given.
     static std::shared_ptr<const AudioClip> createDeferred(std::string name, int channels, std::size_t frames,
-                                                           SampleMaker make, int sampleRate = kDefaultSampleRate);
+                                                           SampleMaker make,
+                                                           int sampleRate = kDefaultSampleRate);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;

@@ -29,7 +29,9 @@ void AudioSource::onEnable() {
     }
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
 void AudioSource::onDestroy() {
     if (mixer_ && id_) {
@@ -97,7 +99,9 @@ void AudioSource::unPause() {
     }
 }
 
-bool AudioSource::isPlaying() const { return mixer_ && mixer_->isPlaying(id_); }
+bool AudioSource::isPlaying() const {
+    return mixer_ && mixer_->isPlaying(id_);
+}
 
 void AudioSource::playOneShot(const AudioClipPtr& clip, float volumeScale) {
     if (mixer_ && clip && isActiveAndEnabled()) {
@@ -105,6 +109,8 @@ void AudioSource::playOneShot(const AudioClipPtr& clip, float volumeScale) {
     }
 }
 
-double AudioSource::time() const { return mixer_ ? mixer_->time(id_) : 0.0; }
+double AudioSource::time() const {
+    return mixer_ ? mixer_->time(id_) : 0.0;
+}
 
 } // namespace engine

@@ -18,16 +18,24 @@ AudioSystem::AudioSystem(bool useDevice) {
 
 AudioSystem::~AudioSystem() = default;
 
-void AudioSystem::endOfFrame(Runtime& runtime) { output_->update(runtime.time().unscaledDeltaTime); }
+void AudioSystem::endOfFrame(Runtime& runtime) {
+    output_->update(runtime.time().unscaledDeltaTime);
+}
 
-void AudioSystem::setListenerVolume(float volume) { Runtime::current().system<AudioSystem>().mixer().setListenerVolume(volume); }
+void AudioSystem::setListenerVolume(float volume) {
+    Runtime::current().system<AudioSystem>().mixer().setListenerVolume(volume);
+}
 
-float AudioSystem::listenerVolume() { return Runtime::current().system<AudioSystem>().mixer().listenerVolume(); }
+float AudioSystem::listenerVolume() {
+    return Runtime::current().system<AudioSystem>().mixer().listenerVolume();
+}
 
 void AudioSystem::setListenerPaused(bool paused) {
     Runtime::current().system<AudioSystem>().mixer().setListenerPaused(paused);
 }
 
-bool AudioSystem::listenerPaused() { return Runtime::current().system<AudioSystem>().mixer().listenerPaused(); }
+bool AudioSystem::listenerPaused() {
+    return Runtime::current().system<AudioSystem>().mixer().listenerPaused();
+}
 
 } // namespace engine

@@ -196,6 +196,15 @@ void Window::setFullscreen(bool fullscreen) {
     setVsync(vsync_);
 }
 
+int Window::refreshRate() const {
+    GLFWmonitor* monitor = handle_ ? glfwGetWindowMonitor(handle_) : nullptr;
+    if (!monitor) {
+        monitor = glfwGetPrimaryMonitor();
+    }
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    return mode && mode->refreshRate > 0 ? mode->refreshRate : 0;
+}
+
 void Window::setVsync(bool on) {
     vsync_ = on;
     if (isCurrent()) {

@@ -60,6 +60,9 @@ public:
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
 
     bool vsync() const { return vsync_; }
+    // The refresh rate of the monitor the window is on (the primary one while windowed), in Hz;
+    // 0 when the display does not say.
+    int refreshRate() const;
     void setVsync(bool on);
 
     void setTitle(const std::string& title);

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <vector>
+
 namespace velkora::app {
 namespace {
 
@@ -217,6 +221,81 @@ TEST_F(FocusHoldTest, TheGamesOwnResumeWhileHeldIsKept) {
     hold.update(false, runtime);
     EXPECT_EQ(scale(), 1.0f);
     EXPECT_FALSE(listenerPaused());
+}
+
+// A simulated loop: each frame costs `cost` (work and swap), then the limiter's wait is slept.
+struct LimitedRun {
+    int frames = 0;
+    int waits = 0;
+    std::chrono::steady_clock::duration longestGap{};
+};
+
+LimitedRun runFor(FrameLimiter& limiter, std::chrono::duration<double> total,
+                  const std::function<std::chrono::duration<double>(int)>& cost) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point t{};
+    const Clock::time_point end = t + std::chrono::duration_cast<Clock::duration>(total);
+    Clock::time_point lastShown = t;
+    LimitedRun run;
+    while (t < end) {
+        t += std::chrono::duration_cast<Clock::duration>(cost(run.frames));
+        run.longestGap = std::max(run.longestGap, t - lastShown);
+        lastShown = t;
+        const Clock::duration wait = limiter.afterFrame(t);
+        EXPECT_GE(wait.count(), 0);
+        run.waits += wait.count() > 0;
+        t += wait;
+        ++run.frames;
+    }
+    return run;
+}
+
+TEST(FrameLimiterTest, FramesTheSwapDoesNotWaitForAreHeldToTheRefresh) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        int refreshHz;
+        std::function<std::chrono::duration<double>(int)> cost;
+        int minFrames, maxFrames; // in 2 s (held runs: plus the few fast frames that show it)
+        bool limits;
+    };
+    const Case cases[] = {
+        {"fast frames, unknown refresh: 60 a second", 0, [](int) { return 2ms; }, 119, 124, true},
+        {"fast frames at 144 Hz", 144, [](int) { return 1ms; }, 287, 292, true},
+        {"the swap waits for 60 Hz: never held", 60, [](int) { return 1.0s / 60; }, 120, 121, false},
+        {"slow frames: never held", 60, [](int) { return 30ms; }, 66, 67, false},
+        {"slightly fast (within the slack): not held", 60, [](int) { return 15ms; }, 133, 134, false},
+    };
+    for (const Case& c : cases) {
+        FrameLimiter limiter(c.refreshHz);
+        const LimitedRun run = runFor(limiter, 2s, c.cost);
+        EXPECT_GE(run.frames, c.minFrames) << c.name;
+        EXPECT_LE(run.frames, c.maxFrames) << c.name;
+        EXPECT_EQ(limiter.limiting(), c.limits) << c.name;
+        EXPECT_EQ(run.waits > 0, c.limits) << c.name;
+    }
+}
+
+TEST(FrameLimiterTest, ALateFrameRestartsTheClockInsteadOfRushingTheNextOnes) {
+    using namespace std::chrono_literals;
+    FrameLimiter limiter(60);
+    // Fast frames with one 50 ms hitch: the frames after it keep a full period apart.
+    const auto cost = [](int frame) -> std::chrono::duration<double> { return frame == 30 ? 50ms : 2ms; };
+    const LimitedRun run = runFor(limiter, 1s, cost);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point t{};
+    FrameLimiter again(60);
+    std::vector<Clock::time_point> shown;
+    for (int frame = 0; frame < 40; ++frame) {
+        t += std::chrono::duration_cast<Clock::duration>(cost(frame));
+        shown.push_back(t);
+        t += again.afterFrame(t);
+    }
+    for (size_t i = 32; i < shown.size(); ++i) {
+        EXPECT_GE(shown[i] - shown[i - 1], again.period() - 1us) << "frame " << i;
+    }
+    EXPECT_LE(run.frames, 63);
+    EXPECT_GE(run.frames, 57); // the hitch costs about three frames of the second
 }
 
 } // namespace

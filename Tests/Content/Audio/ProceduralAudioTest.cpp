@@ -38,7 +38,8 @@ TEST_F(ProceduralAudioTest, EveryClipIsPlayableAndClickFree) {
 
         engine::LogCapture log;
         const auto samples = clip->samples();
-        EXPECT_FALSE(log.contains(engine::LogLevel::Error, "")) << "the synthesis does not give the length declared";
+        EXPECT_FALSE(log.contains(engine::LogLevel::Error, ""))
+            << "the synthesis does not give the length declared";
         float peak = 0.0f;
         for (float s : samples) {
             ASSERT_TRUE(std::isfinite(s));
