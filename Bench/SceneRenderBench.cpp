@@ -16,10 +16,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -154,5 +157,48 @@ void BM_SceneRenderRaceFullFrame(benchmark::State& state) {
     report(state, *f);
 }
 BENCHMARK(BM_SceneRenderRaceFullFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A race frame drawn and swapped against the floor of the same window: a frame that only clears
+// and swaps. Both are timed alternately, a few frames at a time, through glFinish; `ratio` is
+// the median race frame over the median floor frame (budget 3).
+void BM_SceneRenderRaceVsFloor(benchmark::State& state) {
+    RaceFixture* f = race(state);
+    if (!f) {
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    FrameSettings empty;
+    empty.sky.enabled = false;
+    auto timed = [&](auto&& draw) {
+        const auto began = Clock::now();
+        draw();
+        f->window->swapBuffers();
+        f->renderer->finish();
+        return std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+    };
+    std::vector<double> floor, frame;
+    for (auto _ : state) {
+        for (int i = 0; i < 5; ++i) {
+            floor.push_back(timed([&] {
+                f->renderer->beginFrame(empty);
+                f->renderer->endFrame();
+            }));
+        }
+        for (int i = 0; i < 5; ++i) {
+            frame.push_back(timed([&] { f->sceneRenderer->render(*f->runtime); }));
+        }
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double floorMs = median(floor);
+    const double frameMs = median(frame);
+    state.counters["floor_ms"] = floorMs;
+    state.counters["frame_ms"] = frameMs;
+    state.counters["ratio"] = floorMs > 0.0 ? frameMs / floorMs : 0.0;
+    report(state, *f);
+}
+BENCHMARK(BM_SceneRenderRaceVsFloor)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

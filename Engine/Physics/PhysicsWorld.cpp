@@ -1172,6 +1172,32 @@ size_t PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::u
     return found;
 }
 
+size_t PhysicsWorld::overlapBounds(const Aabb& bounds, std::uint32_t layerMask, std::span<ColliderId> out,
+                                   QueryTriggers triggers) const {
+    size_t found = 0;
+    auto span = [&](int axis, float& lo, float& hi) {
+        lo = bounds.min[axis];
+        hi = bounds.max[axis];
+    };
+    forEachQueryCandidate(triggers, span, [&](std::uint32_t i, const QueryProxy& q) {
+        if (!passesQueryFilter(q, layerMask, triggers)) {
+            return true;
+        }
+        // The bounding sphere first (in the list's copy), then the collider's own bounds.
+        const glm::vec3 gap =
+            glm::max(glm::max(bounds.min - q.center, q.center - bounds.max), glm::vec3(0.0f));
+        if (glm::dot(gap, gap) > q.radius * q.radius || !colliders_[i].bounds.overlaps(bounds)) {
+            return true;
+        }
+        if (found < out.size()) {
+            out[found] = {i, colliders_[i].generation};
+        }
+        ++found;
+        return true;
+    });
+    return found;
+}
+
 bool PhysicsWorld::checkSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
                                QueryTriggers triggers) const {
     bool any = false;

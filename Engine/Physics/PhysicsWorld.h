@@ -147,6 +147,12 @@ public:
                          std::span<ColliderId> out, QueryTriggers triggers = QueryTriggers::Ignore) const;
     bool checkSphere(const glm::vec3& center, float radius, std::uint32_t layerMask = ~std::uint32_t{0},
                      QueryTriggers triggers = QueryTriggers::Ignore) const;
+    // Writes the colliders whose box may touch `bounds` into `out`, as overlapSphere does: those
+    // whose world bounds and bounding sphere both touch it, so every collider whose box touches
+    // it is among them. A quick, conservative gathering for callers that test the boxes
+    // themselves (colliderBox).
+    size_t overlapBounds(const Aabb& bounds, std::uint32_t layerMask, std::span<ColliderId> out,
+                         QueryTriggers triggers = QueryTriggers::Ignore) const;
 
 private:
     static constexpr std::int32_t kNoBody = -1;

@@ -4,10 +4,11 @@
 #include "Content/Art/ArtDressing.h"
 #include "Content/Art/CarBodies.h"
 #include "Content/Art/Paints.h"
-#include "Engine/Core/Random.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Random.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/LayerMatrix.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Source/DataControl/Constants.h"
@@ -115,8 +116,9 @@ engine::SceneObject* buildTrafficCar(engine::Runtime& runtime, const TrafficKind
     const auto model = art::ArtAssets::of(runtime).car(kind.name);
     const auto colours = art::trafficPaintColours();
     art::dressCarBody(runtime, *bodyNode, model,
-                      colours.empty() ? glm::vec4(1.0f)
-                                      : colours[static_cast<size_t>(engine::Random::range(0, int(colours.size())))]);
+                      colours.empty()
+                          ? glm::vec4(1.0f)
+                          : colours[static_cast<size_t>(engine::Random::range(0, int(colours.size())))]);
 
     const glm::vec3 wheelPositions[4] = {{-m.wheelX, m.wheelRadius, m.frontAxleZ},
                                          {m.wheelX, m.wheelRadius, m.frontAxleZ},
@@ -141,10 +143,9 @@ engine::SceneObject* buildTrafficCar(engine::Runtime& runtime, const TrafficKind
     car->carLeftTurnLight = child(runtime, root, kTurnLightLeft, {-0.42f * m.width, m.lightHeight, rear});
     car->carRightTurnLight = child(runtime, root, kTurnLightRight, {0.42f * m.width, m.lightHeight, rear});
 
-    // Triggers of the car stay on the traffic layers, so a layer set-up that keeps traffic out of
-    // a volume keeps them out too.
+    // The overtake trigger has a layer of its own, which meets only the player's car.
     engine::SceneObject* overtake = child(runtime, root, kOvertakeModule, glm::vec3(0.0f));
-    overtake->setLayer(Constants::LAYER_TRAFFIC_NUM);
+    overtake->setLayer(Constants::LAYER_OVERTAKE_NUM);
     auto* overtakeBox = overtake->addComponent<engine::BoxCollider>();
     overtakeBox->setCenter(boxCentre);
     overtakeBox->setSize(boxSize); // OvertakeTrigger reshapes it when it starts
@@ -227,9 +228,12 @@ TrafficSection buildTrafficSection(engine::Runtime& runtime, engine::Transform* 
     section.master->spawnPoints.assign(section.spawnPoints.begin(), section.spawnPoints.end());
     section.master->spawnZone = section.spawnZone;
 
-    // Only the player's car may reach the opposite-lane trigger.
-    engine::Physics::ignoreLayerCollision(Constants::LAYER_OPP_DIR_NUM, Constants::LAYER_TRAFFIC_NUM);
-    engine::Physics::ignoreLayerCollision(Constants::LAYER_OPP_DIR_NUM, Constants::LAYER_CHANGE_LANE_NUM);
+    // The race's layer matrix: each volume meets only what its rules look for.
+    for (int a = 0; a < engine::LayerMatrix::kLayerCount; ++a) {
+        for (int b = a; b < engine::LayerMatrix::kLayerCount; ++b) {
+            engine::Physics::ignoreLayerCollision(a, b, !Constants::raceLayersMeet(a, b));
+        }
+    }
     return section;
 }
 

@@ -42,9 +42,9 @@ const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 // Every point of the eight sensing rays lies within this distance of the sensing origin.
 constexpr float kSensingReach = std::max(GameData::carLength + GameData::leftRightRaysDistance,
                                          GameData::carThickness + GameData::frontBackRaysDistance);
-// With more boxes than this within the reach (dense traffic) most rays hit something, and
-// casting them all is cheaper than sorting the boxes out first.
-constexpr size_t kMaxSensedBoxes = 4;
+// Boxes within the reach that a sense sorts out itself; with more (very dense traffic) it casts
+// its rays through the world instead.
+constexpr size_t kMaxSensedBoxes = 24;
 // Senses after a crowded one that cast every ray without asking for the boxes first.
 constexpr std::uint8_t kCrowdedSenses = 8;
 
@@ -322,14 +322,14 @@ void TrafficCar::updateSpeedControl(float dt) {
 
 // The boxes of the collision layers that any of this round's rays could be stopped by. The
 // world's raycast reports a box only where intersectRayObb hits it within the ray's length, and
-// every such box touches the sphere of kSensingReach round the sensing origin, so a ray that
-// none of the listed boxes can stop would report nothing and need not be cast. Two cheap
-// exclusions come first, ray by ray: a box whose bounds miss the ray's, and a box holding the
-// ray's origin strictly inside, which the ray never enters (the car's own box holds some of the
-// origins, and its bounds miss the side rays of the others, as a rule).
-// Built afresh for every round on the stack, so its arrays are left unfilled: each entry is
-// written before it is read (origins and groups by senseObstacles, a group's listed and its rays'
-// bounds by bound() before complete can be set, boxes[i] before count passes i).
+// every such box touches the bounds of that ray (and the sphere of kSensingReach round the
+// sensing origin), so with every box near the rays listed, a ray reports a hit exactly when one of the listed
+// boxes stops it, and the ray need not be cast through the world at all. Two cheap exclusions come first, ray
+// by ray: a box whose bounds miss the ray's, and a box holding the ray's origin strictly inside, which the
+// ray never enters (the car's own box holds some of the origins, and its bounds miss the side rays of the
+// others, as a rule). Built afresh for every round on the stack, so its arrays are left unfilled: each entry
+// is written before it is read (origins and groups by senseObstacles, a group's listed and its rays' bounds
+// by bound() before complete can be set, boxes[i] before count passes i).
 struct TrafficCar::SensedBoxes {
     static constexpr size_t kOrigins = 4;
     static constexpr size_t kGroups = 4;
@@ -423,6 +423,22 @@ struct TrafficCar::SensedBoxes {
         return true;
     }
 
+    // What the rays of groups a and b cover, widened once more by kMargin (a box the bounds of
+    // those rays touch lies in it, with room for the rounding of its own bounds). Both listed.
+    engine::Aabb reachOf(size_t a, size_t b) const {
+        engine::Aabb reach{groups[a].boundsMin[0], groups[a].boundsMax[0]};
+        for (size_t g : {a, b}) {
+            for (size_t k = 0; k < 2; ++k) {
+                reach.min = glm::min(reach.min, groups[g].boundsMin[k]);
+                reach.max = glm::max(reach.max, groups[g].boundsMax[k]);
+            }
+        }
+        return reach.inflated(kMargin);
+    }
+    bool allListed() const {
+        return std::all_of(groups.begin(), groups.end(), [](const Group& g) { return g.listed; });
+    }
+
     // Whether a listed box may stop the ray of group g from its origins[k].
     bool mayStop(size_t g, size_t k) const {
         const Group& group = groups[g];
@@ -444,7 +460,12 @@ bool TrafficCar::castGroup(size_t group, const SensedBoxes& near) {
     const SensedBoxes::Group& g = near.groups[group];
     for (size_t k = 0; k < g.origins.size(); ++k) {
         _ray = {near.origins[g.origins[k]], g.unit};
-        if (!near.mayStop(group, k)) {
+        if (near.complete && g.listed) {
+            // The listed boxes are every box this ray could report, tested as the raycast tests
+            // them: whether one stops it is the raycast's answer.
+            if (near.mayStop(group, k)) {
+                return true;
+            }
             continue;
         }
         // A ray from inside the car's own collider never reports it.
@@ -471,20 +492,46 @@ void TrafficCar::senseObstacles() {
                   GameData::frontBackRaysDistance);
     near.setGroup(kToBack, kRight, kLeft, _isDrivingBack ? -_rayBackDirection : _rayBackDirection,
                   GameData::frontBackRaysDistance);
-    // One sphere query instead of eight ray casts when nothing but the car itself is near.
+    // The boxes near the rays gathered once, instead of eight ray casts through the world: along
+    // the lane (front and back rays) and across it (side rays), two narrow regions that dense
+    // traffic in the other lanes stays out of.
     if (crowdedSenses_ > 0) {
         --crowdedSenses_;
     } else {
         near.bound();
         const engine::PhysicsWorld& world = engine::Physics::system().world();
         std::array<engine::ColliderId, kMaxSensedBoxes> ids;
-        const size_t found =
-            world.overlapSphere(_rayOrigin, kSensingReach, Constants::COLLISION_LAYER_MASK, ids);
-        near.complete = found <= ids.size();
+        size_t found = 0;
+        bool overflow = false;
+        if (near.allListed()) {
+            found =
+                world.overlapBounds(near.reachOf(kToFront, kToBack), Constants::COLLISION_LAYER_MASK, ids);
+            overflow = found > ids.size();
+            std::array<engine::ColliderId, kMaxSensedBoxes> across;
+            const size_t more = overflow ? 0
+                                         : world.overlapBounds(near.reachOf(kToLeft, kToRight),
+                                                               Constants::COLLISION_LAYER_MASK, across);
+            overflow = overflow || more > across.size();
+            const size_t along = found;
+            for (size_t i = 0; !overflow && i < more; ++i) {
+                if (std::find(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(along), across[i]) !=
+                    ids.begin() + static_cast<std::ptrdiff_t>(along)) {
+                    continue; // near both
+                }
+                overflow = found == ids.size();
+                if (!overflow) {
+                    ids[found++] = across[i];
+                }
+            }
+        } else {
+            found = world.overlapSphere(_rayOrigin, kSensingReach, Constants::COLLISION_LAYER_MASK, ids);
+            overflow = found > ids.size();
+        }
+        near.complete = !overflow;
         for (size_t i = 0; near.complete && i < found; ++i) {
             near.complete = near.add(world.colliderBox(ids[i]));
         }
-        if (found > ids.size()) {
+        if (overflow) {
             crowdedSenses_ = kCrowdedSenses;
         }
     }

@@ -2,6 +2,8 @@
 #include "Content/Templates/RaceEffects/RaceEffectTemplates.h"
 #include "Engine/Effects/ParticleEmitter.h"
 #include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/Physics.h"
+#include "Engine/Physics/PhysicsSystem.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Source/DataControl/Constants.h"
 #include "Source/Game/Components/ChangeLaneTrigger.h"
@@ -53,6 +55,7 @@ TEST(TrafficTemplatesTest, EveryTrafficCarCarriesWhatTheTrafficLogicNeeds) {
         ASSERT_TRUE(traffic->overtakeModule);
         EXPECT_NE(traffic->overtakeModule->getComponent<OvertakeTrigger>(), nullptr);
         EXPECT_TRUE(traffic->overtakeModule->getComponent<engine::BoxCollider>()->isTrigger());
+        EXPECT_EQ(traffic->overtakeModule->layer(), Constants::LAYER_OVERTAKE_NUM);
         const engine::Transform* sensor = car->transform().find(traffic_nodes::kChangeLaneSensor);
         ASSERT_NE(sensor, nullptr);
         EXPECT_NE(sensor->sceneObject().getComponent<ChangeLaneTrigger>(), nullptr);
@@ -85,6 +88,46 @@ TEST(TrafficTemplatesTest, EffectsEndTheWayTheirUseNeeds) {
         if (const auto* life = fx->getComponent<TimedLife>()) {
             EXPECT_GT(life->lifespan, 0.0f) << k.name;
         }
+    }
+}
+
+// Dense traffic makes no pairs nothing listens to: each volume meets only what its rules look for.
+TEST(TrafficTemplatesTest, TheRaceLayerMatrixLetsEachVolumeMeetWhatItsRulesLookFor) {
+    test::TrafficFixture f;
+    buildTrafficSection(f.runtime, nullptr);
+    const engine::LayerMatrix& layers = engine::Physics::system().layerMatrix();
+    constexpr int kPlayer = Constants::LAYER_PLAYER_NUM, kTraffic = Constants::LAYER_TRAFFIC_NUM,
+                  kOvertake = Constants::LAYER_OVERTAKE_NUM, kSensor = Constants::LAYER_CHANGE_LANE_NUM,
+                  kOpposite = Constants::LAYER_OPP_DIR_NUM, kTile = Constants::LAYER_TILE_TRIGGER_NUM,
+                  kDefault = Constants::LAYER_DEFAULT_NUM;
+    struct Case {
+        int a, b;
+        bool meet;
+        const char* why;
+    };
+    const Case cases[] = {
+        {kTraffic, kPlayer, true, "hits, crashes and nitro bashes"},
+        {kTraffic, kDefault, true, "disable and enable triggers take cars back"},
+        {kTraffic, kTraffic, false, "contacts between traffic cars have no effect"},
+        {kOvertake, kPlayer, true, "the player passing a car scores"},
+        {kOvertake, kTraffic, false, "only the player overtakes"},
+        {kOvertake, kOvertake, false, "only the player overtakes"},
+        {kOvertake, kDefault, false, "disable triggers look for car bodies"},
+        {kSensor, kTraffic, true, "the change-lane sensor senses the cars around"},
+        {kSensor, kPlayer, true, "and the player's car"},
+        {kSensor, kSensor, false, "not each other"},
+        {kSensor, kOvertake, false, "nor the overtake triggers"},
+        {kOpposite, kPlayer, true, "the player in the opposite lane scores"},
+        {kOpposite, kTraffic, false, "traffic does not"},
+        {kOpposite, kOvertake, false, "nor its triggers"},
+        {kOpposite, kSensor, false, "nor its sensors"},
+        {kTile, kPlayer, true, "tiles may be recycled by the player's collision"},
+        {kTile, kTraffic, false, "not by traffic"},
+        {kPlayer, kDefault, true, "layers without rules meet everything"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(layers.collides(c.a, c.b), c.meet) << c.a << " and " << c.b << ": " << c.why;
+        EXPECT_EQ(layers.collides(c.b, c.a), c.meet) << c.b << " and " << c.a << ": " << c.why;
     }
 }
 

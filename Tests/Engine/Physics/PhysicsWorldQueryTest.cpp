@@ -228,6 +228,34 @@ TEST(PhysicsQueryCulling, RaysAndSpheresMatchTestingEveryBox) {
         EXPECT_EQ(got, expectedOverlap) << "sphere " << n;
         EXPECT_EQ(world.checkSphere(origin, radius, mask, triggers), !expectedOverlap.empty())
             << "sphere " << n;
+
+        // overlapBounds: every box that touches the region, and nothing whose bounds miss it.
+        const glm::vec3 half(size(rng), size(rng) * 0.5f, size(rng) * 3.0f);
+        const Aabb region{origin - half, origin + half};
+        Obb regionBox;
+        regionBox.center = origin;
+        regionBox.halfExtents = half;
+        const size_t gathered = world.overlapBounds(region, mask, out, triggers);
+        ASSERT_LE(gathered, out.size());
+        const std::vector<ColliderId> inRegion(out.begin(),
+                                               out.begin() + static_cast<std::ptrdiff_t>(gathered));
+        for (const ColliderId id : ids) {
+            const ColliderDesc* d = world.collider(id);
+            const bool candidate = d && d->enabled && (mask & (1u << d->layer)) &&
+                                   !(d->isTrigger && triggers == QueryTriggers::Ignore);
+            const bool listed = std::find(inRegion.begin(), inRegion.end(), id) != inRegion.end();
+            if (!candidate) {
+                EXPECT_FALSE(listed) << "region " << n;
+                continue;
+            }
+            const Obb& box = *world.colliderBox(id);
+            if (testObbObb(box, regionBox).overlapping) {
+                EXPECT_TRUE(listed) << "region " << n << ": a box touching it is missing";
+            }
+            if (!box.bounds().overlaps(region)) {
+                EXPECT_FALSE(listed) << "region " << n << ": a box whose bounds miss it is listed";
+            }
+        }
     }
 }
 

@@ -252,14 +252,16 @@ TEST(TrafficCarDrivingTest, SensingFlagsAreWhatTheEightRaysReport) {
         f.setPlayerSpeed(between(0.0f, 80.0f));
         const glm::vec3 at{1.75f, 0.0f, 60.0f};
         TrafficCar* c = f.addCar(at, 2, oncoming, between(0.0f, 30.0f));
-        const int blockers = 1 + layout % 6;
+        // Now and then more boxes than a sense sorts out itself, so it casts its rays instead.
+        const bool dense = layout % 10 == 9;
+        const int blockers = dense ? 150 : 1 + layout % 6;
         for (int i = 0; i < blockers; ++i) {
             const int layer = unit(rng) < 0.8f ? Constants::LAYER_TRAFFIC_NUM
                                                : (unit(rng) < 0.5f ? Constants::LAYER_PLAYER_NUM : 0);
             engine::SceneObject* o = f.runtime.createObject("Blocker");
             o->setLayer(layer);
-            o->transform().setPosition(
-                at + glm::vec3(between(-7.0f, 7.0f), between(-1.5f, 1.0f), between(-20.0f, 20.0f)));
+            o->transform().setPosition(at + glm::vec3(dense ? between(-1.0f, 1.0f) : between(-7.0f, 7.0f),
+                                                      between(-1.5f, 1.0f), between(-20.0f, 20.0f)));
             if (unit(rng) < 0.4f) {
                 o->transform().setEulerAngles(
                     {0.0f, between(0.0f, 360.0f), unit(rng) < 0.3f ? between(-20.0f, 20.0f) : 0.0f});
