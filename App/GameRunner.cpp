@@ -5,6 +5,7 @@
 #include "App/WindowedRun.h"
 
 #include "Content/ContentRegistry.h"
+#include "Content/Data/DataAssets.h"
 #include "Content/Scenes/Scenes.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Clock.h"
@@ -16,6 +17,7 @@
 #include "Engine/Localization/Localization.h"
 #include "Engine/Physics/PhysicsSystem.h"
 #include "Engine/Pool/ObjectPoolSystem.h"
+#include "Engine/Scene/GraphicsQuality.h"
 #include "Engine/Script/InputScript.h"
 #include "Engine/Services/Ads/Adverts.h"
 #include "Engine/Services/Analytics/Analytics.h"
@@ -33,6 +35,7 @@
 #include "Source/Ads/Pubnet/PubnetEntry.h"
 #include "Source/Autopilot/AutopilotSystem.h"
 #include "Source/DataControl/ProfileDataContainer.h"
+#include "Source/DataControl/SettingsDataContainer.h"
 #include "Source/Game/Race/RaceMaster.h"
 #include "Source/InputControl/DesktopTilt.h"
 
@@ -77,6 +80,9 @@ nlohmann::json raceSummary(engine::Runtime& runtime) {
     s["distance"] = 0.0;
     s["score"] = 0;
     s["close_overtakes"] = 0;
+    if (const auto* graphics = runtime.findSystem<engine::GraphicsQuality>()) {
+        s["quality_preset"] = graphics->preset();
+    }
     if (RaceMaster* race = RaceMaster::instance.get()) {
         const char* state = !race->IsGameOn()      ? "over"
                             : race->gameEndingSoon ? "ending"
@@ -178,6 +184,17 @@ int runGame(const RunOptions& options) {
         }
     }
     registerContent(runtime);
+    // The settings' graphics quality goes to the engine, now and on every change (headless runs
+    // keep it on record too).
+    SettingsDataContainer& settings = DataAssets::shared().settings;
+    settings.qualityPresetApplier = [&runtime](int preset) {
+        runtime.system<engine::GraphicsQuality>().setPreset(preset);
+    };
+    settings.applyQuality(settings.QualityLevel());
+    struct ApplierReset {
+        SettingsDataContainer& settings;
+        ~ApplierReset() { settings.qualityPresetApplier = nullptr; } // the runtime goes first
+    } applierReset{settings};
     if (!runtime.hasScene(options.scene)) {
         std::fprintf(stderr, "velkora: the scene '%s' is not part of this build\n", options.scene.c_str());
         return 1;

@@ -10,11 +10,14 @@
 #include "Engine/Localization/Localization.h"
 #include "Engine/Platform/Window.h"
 #include "Engine/Render/Renderer.h"
+#include "Engine/Scene/GraphicsQuality.h"
 #include "Engine/Scene/SceneRegistry.h"
 #include "Engine/Scene/SceneRenderer.h"
 #include "Engine/Services/Services.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -158,34 +161,47 @@ void BM_SceneRenderRaceFullFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneRenderRaceFullFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A race frame drawn and swapped against the floor of the same window: a frame that only clears
-// and swaps. Both are timed alternately, a few frames at a time, through glFinish; `ratio` is
-// the median race frame over the median floor frame (budget 3).
+// A race frame drawn and swapped at a graphics quality preset (0..5) against the floor of the
+// same window: a frame that only clears and swaps. Both are timed alternately, a few frames at a
+// time, through glFinish; `ratio` is the median race frame over the median floor frame (budget
+// 3), frame_ms the median race frame.
 void BM_SceneRenderRaceVsFloor(benchmark::State& state) {
     RaceFixture* f = race(state);
     if (!f) {
         return;
     }
+    f->runtime->system<GraphicsQuality>().setPreset(static_cast<int>(state.range(0)));
     using Clock = std::chrono::steady_clock;
     FrameSettings empty;
     empty.sky.enabled = false;
-    auto timed = [&](auto&& draw) {
+    // CPU time of the whole process (llvmpipe draws on threads of its own), steadier than the
+    // wall clock on a busy machine.
+    auto cpuMs = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+        return ms(usage.ru_utime) + ms(usage.ru_stime);
+    };
+    double floorCpu = 0.0, frameCpu = 0.0;
+    auto timed = [&](double& cpu, auto&& draw) {
+        const double cpuBefore = cpuMs();
         const auto began = Clock::now();
         draw();
         f->window->swapBuffers();
         f->renderer->finish();
+        cpu += cpuMs() - cpuBefore;
         return std::chrono::duration<double, std::milli>(Clock::now() - began).count();
     };
     std::vector<double> floor, frame;
     for (auto _ : state) {
         for (int i = 0; i < 5; ++i) {
-            floor.push_back(timed([&] {
+            floor.push_back(timed(floorCpu, [&] {
                 f->renderer->beginFrame(empty);
                 f->renderer->endFrame();
             }));
         }
         for (int i = 0; i < 5; ++i) {
-            frame.push_back(timed([&] { f->sceneRenderer->render(*f->runtime); }));
+            frame.push_back(timed(frameCpu, [&] { f->sceneRenderer->render(*f->runtime); }));
         }
     }
     auto median = [](std::vector<double> v) {
@@ -197,8 +213,20 @@ void BM_SceneRenderRaceVsFloor(benchmark::State& state) {
     state.counters["floor_ms"] = floorMs;
     state.counters["frame_ms"] = frameMs;
     state.counters["ratio"] = floorMs > 0.0 ? frameMs / floorMs : 0.0;
+    const double frames = double(std::max<size_t>(frame.size(), 1));
+    state.counters["floor_cpu_ms"] = floorCpu / frames;
+    state.counters["frame_cpu_ms"] = frameCpu / frames;
+    state.counters["cpu_ratio"] = floorCpu > 0.0 ? frameCpu / floorCpu : 0.0;
+    f->sceneRenderer->render(*f->runtime); // the stats of a race frame, not of the floor's
     report(state, *f);
+    state.counters["scene_height"] = f->renderer->lastFrameStats().sceneHeight;
+    f->runtime->system<GraphicsQuality>().setPreset(QualityPreset::kHighest);
 }
-BENCHMARK(BM_SceneRenderRaceVsFloor)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SceneRenderRaceVsFloor)
+    ->ArgName("preset")
+    ->DenseRange(0, 5)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

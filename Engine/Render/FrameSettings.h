@@ -38,6 +38,11 @@ struct FrameSettings {
     Sky sky;
     glm::vec4 clearColour{0.0f, 0.0f, 0.0f, 1.0f}; // seen where there is no sky and nothing drawn
     float shadowGroundY = 0.0f;                    // height blob shadows are laid at
+    // The 3D scene's resolution as a share of the framebuffer's (0.25..1): below 1 it is drawn
+    // off screen and stretched over the framebuffer; the UI is drawn at full resolution.
+    float renderScale = 1.0f;
+    // Meshes whose bounding radius is less than this share of their distance are not drawn.
+    float detailCull = 0.0f;
 };
 
 } // namespace engine

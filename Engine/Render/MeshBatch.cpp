@@ -66,7 +66,8 @@ void MeshBatch::add(const Mesh& mesh, const Material& material, const glm::mat4&
     const glm::mat3 basis(model);
     const glm::vec3 e = local.extents();
     const glm::vec3 extents = glm::abs(basis[0]) * e.x + glm::abs(basis[1]) * e.y + glm::abs(basis[2]) * e.z;
-    if (view_ && !view_->visible(centre, extents)) {
+    if (view_ &&
+        (!view_->visible(centre, extents) || view_->culledByDistance(centre, glm::length(extents)))) {
         ++culled_;
         return;
     }

@@ -12,10 +12,55 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace engine {
+
+// The off-screen target a scaled-down scene is drawn into: colour and depth at the scene's size.
+struct SceneTarget {
+    GLuint framebuffer = 0, colour = 0, depth = 0;
+    glm::ivec2 size{0};
+
+    bool ensure(glm::ivec2 wanted) {
+        if (framebuffer && size == wanted) {
+            return true;
+        }
+        release();
+        glGenFramebuffers(1, &framebuffer);
+        glGenRenderbuffers(1, &colour);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, wanted.x, wanted.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, wanted.x, wanted.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            release();
+            return false;
+        }
+        size = wanted;
+        return true;
+    }
+    void release() {
+        if (framebuffer) {
+            glDeleteFramebuffers(1, &framebuffer);
+            glDeleteRenderbuffers(1, &colour);
+            glDeleteRenderbuffers(1, &depth);
+        }
+        abandon();
+    }
+    void abandon() {
+        framebuffer = colour = depth = 0;
+        size = glm::ivec2(0);
+    }
+};
 
 struct Renderer::Passes {
     MeshBatch meshes;
@@ -26,8 +71,11 @@ struct Renderer::Passes {
         skyGround = -1, skyStrips = -1;
     GLuint emptyVao = 0;
     Texture white = Texture::solid({255, 255, 255, 255});
+    SceneTarget scaled;
+    bool scaledFailed = false; // logged once; the scene is then drawn at full size
 
     void abandon() {
+        scaled.abandon();
         meshes.abandon();
         effects.abandon();
         ui.abandon();
@@ -99,6 +147,7 @@ Renderer::~Renderer() {
     if (passes_->emptyVao) {
         glDeleteVertexArrays(1, &passes_->emptyVao);
     }
+    passes_->scaled.release();
 }
 
 glm::ivec2 Renderer::framebufferSize() const {
@@ -123,6 +172,8 @@ void Renderer::beginFrame(const FrameSettings& settings) {
     const bool fogOn = fog.enabled && fog.end > fog.start;
     view_->fog = fogOn ? glm::vec2(fog.start, 1.0f / (fog.end - fog.start)) : glm::vec2(0.0f);
     view_->fogColour = fog.colour;
+    view_->fogEnd = fogOn ? fog.end : 0.0f;
+    view_->detailCull = std::max(settings.detailCull, 0.0f);
     passes_->meshes.begin(*view_);
     passes_->effects.begin(*view_, settings.shadowGroundY);
     passes_->ui.begin();
@@ -215,7 +266,22 @@ void Renderer::endFrame() {
     p.meshes.prepare(settings_, context, stats_);
     p.effects.prepare(stats_);
 
-    glViewport(0, 0, size.x, size.y);
+    // A scaled-down scene is drawn off screen and stretched over the framebuffer before the UI.
+    const float scale = std::clamp(settings_.renderScale, 0.25f, 1.0f);
+    const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
+    bool offscreen = sceneSize != size && !p.scaledFailed;
+    if (offscreen && !p.scaled.ensure(sceneSize)) {
+        p.scaledFailed = true;
+        offscreen = false;
+        Log::warning("Renderer: no off-screen target for a scaled scene; drawing it at full size");
+    }
+    if (offscreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, p.scaled.framebuffer);
+    }
+    const glm::ivec2 drawn = offscreen ? sceneSize : size;
+    stats_.sceneWidth = drawn.x;
+    stats_.sceneHeight = drawn.y;
+    glViewport(0, 0, drawn.x, drawn.y);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -250,6 +316,13 @@ void Renderer::endFrame() {
     glDisable(GL_CULL_FACE);
     p.effects.drawParticles(context, stats_);
 
+    if (offscreen) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, p.scaled.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, drawn.x, drawn.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, size.x, size.y);
+    }
     glDisable(GL_DEPTH_TEST);
     p.ui.draw(size, p.white, context, stats_);
 

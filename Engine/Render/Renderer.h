@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Engine/Platform/GraphicsContext.h"
+#include "Engine/Render/Bitmap.h"
 #include "Engine/Render/DrawTypes.h"
 #include "Engine/Render/FrameSettings.h"
 #include "Engine/Render/FrameStats.h"
-#include "Engine/Render/Bitmap.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/Mesh.h"
 #include "Engine/Render/TextLayout.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Render/GpuResources.h"
 #include "Engine/Render/Bitmap.h"
+#include "Engine/Render/GpuResources.h"
 
 #include <glm/vec2.hpp>
 

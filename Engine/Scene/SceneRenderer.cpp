@@ -9,12 +9,16 @@
 #include "Engine/Render/Font.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/Environment.h"
+#include "Engine/Scene/GraphicsQuality.h"
 #include "Engine/Scene/MeshRenderer.h"
 #include "Engine/Scene/SceneCamera.h"
 #include "Engine/Scene/SceneRegistry.h"
 #include "Engine/Services/Ads/Adverts.h"
 #include "Engine/UI/KeyboardNavigation.h"
 #include "Engine/UI/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -87,18 +91,30 @@ void SceneRenderer::render(Runtime& runtime) {
     ++framesDrawn_;
 }
 
+void SceneRenderer::applyQuality(FrameSettings& settings, const QualityPreset& quality) {
+    settings.renderScale = quality.renderScale;
+    settings.detailCull = quality.detailCull;
+    settings.fog.start *= quality.viewDistance;
+    settings.fog.end *= quality.viewDistance;
+}
+
 void SceneRenderer::drawScene(Runtime& runtime, glm::vec2 screen) {
     Renderer& r = *renderer_;
     const SceneRegistry* registry = runtime.findSystem<SceneRegistry>();
-    r.beginFrame(frameSettings(registry ? registry->mainCamera() : nullptr,
-                               registry ? registry->environment() : nullptr, defaults_, screen));
+    const GraphicsQuality* graphics = runtime.findSystem<GraphicsQuality>();
+    const QualityPreset& quality =
+        graphics ? graphics->settings() : QualityPreset::of(QualityPreset::kHighest);
+    FrameSettings settings = frameSettings(registry ? registry->mainCamera() : nullptr,
+                                           registry ? registry->environment() : nullptr, defaults_, screen);
+    applyQuality(settings, quality);
+    r.beginFrame(settings);
 
     if (registry) {
         for (const MeshRenderer* m : registry->meshRenderers()) {
             if (m->mesh) {
                 r.submit(*m->mesh, m->material, m->transform().localToWorldMatrix());
             }
-            if (m->castsBlobShadow) {
+            if (m->castsBlobShadow && quality.blobShadows) {
                 r.drawBlobShadow(m->blobShadow());
             }
         }
@@ -111,7 +127,11 @@ void SceneRenderer::drawScene(Runtime& runtime, glm::vec2 screen) {
         }
         for (const ParticleEmitter* emitter : effects->emitters()) {
             if (emitter->particleCount() > 0) {
-                r.submitParticles(emitter->particles(), emitter->settings.style);
+                const auto particles = emitter->particles();
+                const auto shown = static_cast<std::size_t>(
+                    std::ceil(static_cast<float>(particles.size()) * quality.particleShare));
+                r.submitParticles(particles.first(std::min(shown, particles.size())),
+                                  emitter->settings.style);
             }
         }
     }

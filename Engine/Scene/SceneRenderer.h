@@ -2,6 +2,7 @@
 
 #include "Engine/Core/System.h"
 #include "Engine/Render/FrameSettings.h"
+#include "Engine/Render/QualityPreset.h"
 #include "Engine/Scene/UiRenderer.h"
 
 #include <glm/vec2.hpp>
@@ -22,13 +23,16 @@ class SceneCamera;
 //      its field of view and clip planes, its projectionMatrix when set, e.g. mirrored) with
 //      the environment enabled last (sky, fog, light) or defaults();
 //   2. every enabled MeshRenderer with a mesh at its object's world matrix, and its blob
-//      shadow when it casts one;
-//   3. every LineRenderer and ParticleEmitter of the EffectRegistry;
+//      shadow when it casts one (and the preset draws shadows);
+//   3. every LineRenderer and ParticleEmitter of the EffectRegistry (the preset's share of each
+//      emitter's particles);
 //   4. the UI: UiSystem::buildDrawList() in order (see UiRenderer);
 //   5. the advert network's banner and full-screen placeholder (Adverts::display()).
 // Everything comes from registries (SceneRegistry, EffectRegistry, UiSystem), never from a
 // walk over the scene, and the frame allocates nothing after warm-up. Headless runs have no
-// SceneRenderer. Without a renderer attached, or while the framebuffer is empty (minimised),
+// SceneRenderer. The runtime's GraphicsQuality preset (the highest without one) sets the scene's
+// resolution, view distance, small-detail culling, shadows and particles (applyQuality), read
+// afresh at every frame. Without a renderer attached, or while the framebuffer is empty (minimised),
 // render() does nothing.
 class SceneRenderer : public System {
 public:
@@ -60,6 +64,9 @@ public:
     // looking along +z) and an environment (none: `defaults`).
     static FrameSettings frameSettings(const SceneCamera* camera, const Environment* environment,
                                        const FrameSettings& defaults, glm::vec2 framebuffer);
+    // What a quality preset changes in a frame's settings (the scene's resolution, small-detail
+    // culling, the fog's distances).
+    static void applyQuality(FrameSettings& settings, const QualityPreset& quality);
 
 private:
     void drawScene(Runtime& runtime, glm::vec2 screen);

@@ -41,6 +41,7 @@ public:
     void detach();
     // Runs one frame of the runtime (which draws it) and reads the picture back.
     Pixels frame(Runtime& runtime);
+    Renderer& renderer() { return *renderer_; }
 
 private:
     SceneDrawHarness() = default;

@@ -6,7 +6,9 @@
 #include "Engine/Effects/EffectRegistry.h"
 #include "Engine/Effects/LineRenderer.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/Renderer.h"
 #include "Engine/Scene/Environment.h"
+#include "Engine/Scene/GraphicsQuality.h"
 #include "Engine/Scene/MeshRenderer.h"
 #include "Engine/Scene/SceneCamera.h"
 #include "Tests/Engine/Scene/SceneDrawHarness.h"
@@ -187,6 +189,61 @@ TEST_F(RenderSceneTest, BlobShadowsDarkenTheGroundUnderTheirObject) {
 
     shadowOnly->castsBlobShadow = false;
     EXPECT_TRUE(near(harness_->frame(runtime).at(cx, cy), beside, 4));
+}
+
+// The preset is read at every frame drawn, so a change shows in the very next one, also with the
+// game's time scale at 0 (a paused settings screen).
+TEST_F(RenderSceneTest, QualityPresetsChangeWhatIsDrawnAtOnce) {
+    FrameSettings& d = harness_->attach(runtime).defaults();
+    d.fog.enabled = true;
+    d.fog.start = 10.0f;
+    d.fog.end = 40.0f;
+    SceneObject* ground = runtime.createObject("Ground");
+    auto* g = ground->addComponent<MeshRenderer>();
+    g->mesh = std::make_shared<Mesh>(Mesh::plane({20.0f, 20.0f}));
+    g->material.unlit = true;
+    MeshRenderer* car = addBox("Car", {0.0f, 0.5f, 0.0f}, {1, 0, 0, 1});
+    car->castsBlobShadow = true;
+    addBox("InTheFogAtLowPresets", {0.0f, 1.0f, 30.0f}, {0, 1, 0, 1}); // fog end 40, or 24 at preset 0
+    addBox("BeyondTheFog", {0.0f, 1.0f, 60.0f}, {0, 0, 1, 1});
+    MeshRenderer* pebble = addBox("Pebble", {3.0f, 0.0f, 20.0f}, {1, 1, 0, 1});
+    pebble->sceneObject().transform().setLocalScale(glm::vec3(0.2f)); // small and far: a detail
+    runtime.time().timeScale = 0.0f;
+
+    struct Case {
+        int preset;
+        int sceneHeight;
+        int shadows;
+        int culled; // of the five meshes
+    };
+    const Case cases[] = {
+        {5, SceneDrawHarness::kHeight, 1, 1},         // only what lies beyond the fog
+        {2, SceneDrawHarness::kHeight * 3 / 4, 1, 2}, // view distance 0.8: the fog ends at 32; the pebble
+        {0, SceneDrawHarness::kHeight / 2, 0, 3},     // the fog ends at 24: the box in it goes too
+        {5, SceneDrawHarness::kHeight, 1, 1},
+    };
+    for (const Case& c : cases) {
+        runtime.system<GraphicsQuality>().setPreset(c.preset);
+        const Pixels picture = harness_->frame(runtime);
+        const FrameStats& stats = harness_->renderer().lastFrameStats();
+        EXPECT_EQ(stats.sceneHeight, c.sceneHeight) << "preset " << c.preset;
+        EXPECT_EQ(stats.sceneWidth, SceneDrawHarness::kWidth * c.sceneHeight / SceneDrawHarness::kHeight)
+            << "preset " << c.preset;
+        EXPECT_EQ(stats.shadows, c.shadows) << "preset " << c.preset;
+        EXPECT_EQ(stats.culledMeshes, c.culled) << "preset " << c.preset;
+        // Whatever the scene's resolution, it fills the window: the red box stands in the middle.
+        int red = 0, redInMiddle = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                if (near(picture.at(x, y), kRed, 60)) {
+                    ++red;
+                    redInMiddle += std::abs(x - picture.width / 2) < picture.width / 8;
+                }
+            }
+        }
+        EXPECT_GT(red, 400) << "preset " << c.preset;
+        EXPECT_GT(redInMiddle, red * 9 / 10) << "preset " << c.preset;
+    }
 }
 
 TEST_F(RenderSceneTest, LineRenderersOfTheEffectRegistryAreDrawn) {
