@@ -43,6 +43,9 @@ struct FrameSettings {
     float renderScale = 1.0f;
     // Meshes whose bounding radius is less than this share of their distance are not drawn.
     float detailCull = 0.0f;
+    // Meshes wholly beyond the fog's end (which it paints in its colour) are not drawn, so what
+    // lies behind them (the sky) shows there instead.
+    bool cullBeyondFog = false;
 };
 
 } // namespace engine

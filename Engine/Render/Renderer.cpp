@@ -172,7 +172,7 @@ void Renderer::beginFrame(const FrameSettings& settings) {
     const bool fogOn = fog.enabled && fog.end > fog.start;
     view_->fog = fogOn ? glm::vec2(fog.start, 1.0f / (fog.end - fog.start)) : glm::vec2(0.0f);
     view_->fogColour = fog.colour;
-    view_->fogEnd = fogOn ? fog.end : 0.0f;
+    view_->fogEnd = fogOn && settings.cullBeyondFog ? fog.end : 0.0f;
     view_->detailCull = std::max(settings.detailCull, 0.0f);
     passes_->meshes.begin(*view_);
     passes_->effects.begin(*view_, settings.shadowGroundY);
