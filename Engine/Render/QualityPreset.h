@@ -6,11 +6,11 @@
 namespace engine {
 
 // What a graphics quality preset changes in the drawing, from 0 (lightest) to 5 (the full
-// picture). Every step up draws at least as much as the one below it.
+// picture). Every step up draws at least as much as the one below it. The scene's resolution is
+// not among them: on the software rasteriser desktops without a GPU fall back to, drawing off
+// screen and stretching it costs more than the pixels it saves (FrameSettings::renderScale is
+// there for a platform where it pays).
 struct QualityPreset {
-    // The 3D scene's resolution as a share of the framebuffer's width and height; it is drawn
-    // off screen and stretched over the window. The UI is always drawn at full resolution.
-    float renderScale = 1.0f;
     // Share of the scene's fog distances: the fog comes closer and what lies wholly beyond its
     // end (hidden by it) is not drawn.
     float viewDistance = 1.0f;
@@ -28,12 +28,12 @@ struct QualityPreset {
 };
 
 inline constexpr std::array<QualityPreset, QualityPreset::kHighest + 1> kQualityPresets = {{
-    {0.5f, 0.6f, 0.012f, false, 0.25f},
-    {0.6f, 0.7f, 0.008f, false, 0.5f},
-    {0.75f, 0.8f, 0.005f, true, 0.5f},
-    {0.85f, 0.9f, 0.003f, true, 0.75f},
-    {1.0f, 1.0f, 0.0015f, true, 1.0f},
-    {1.0f, 1.0f, 0.0f, true, 1.0f},
+    {0.6f, 0.012f, false, 0.25f},
+    {0.7f, 0.008f, false, 0.5f},
+    {0.8f, 0.005f, true, 0.5f},
+    {0.9f, 0.003f, true, 0.75f},
+    {1.0f, 0.0015f, true, 1.0f},
+    {1.0f, 0.0f, true, 1.0f},
 }};
 
 inline const QualityPreset& QualityPreset::of(int preset) {

@@ -14,8 +14,7 @@ void GraphicsQuality::setPreset(int preset) {
     preset_ = preset;
     ++changes_;
     const QualityPreset& p = settings();
-    Log::info("Graphics quality: preset " + std::to_string(preset) + " (render scale " +
-              std::to_string(int(p.renderScale * 100.0f + 0.5f)) + " %, view distance " +
+    Log::info("Graphics quality: preset " + std::to_string(preset) + " (view distance " +
               std::to_string(int(p.viewDistance * 100.0f + 0.5f)) + " %, shadows " +
               (p.blobShadows ? "on" : "off") + ", particles " +
               std::to_string(int(p.particleShare * 100.0f + 0.5f)) + " %)");

@@ -92,7 +92,6 @@ void SceneRenderer::render(Runtime& runtime) {
 }
 
 void SceneRenderer::applyQuality(FrameSettings& settings, const QualityPreset& quality) {
-    settings.renderScale = quality.renderScale;
     settings.detailCull = quality.detailCull;
     settings.cullBeyondFog = true; // the scene's fog colour matches its horizon
     settings.fog.start *= quality.viewDistance;

@@ -30,10 +30,10 @@ class SceneCamera;
 //   5. the advert network's banner and full-screen placeholder (Adverts::display()).
 // Everything comes from registries (SceneRegistry, EffectRegistry, UiSystem), never from a
 // walk over the scene, and the frame allocates nothing after warm-up. Headless runs have no
-// SceneRenderer. The runtime's GraphicsQuality preset (the highest without one) sets the scene's
-// resolution, view distance, small-detail culling, shadows and particles (applyQuality), read
-// afresh at every frame. Without a renderer attached, or while the framebuffer is empty (minimised),
-// render() does nothing.
+// SceneRenderer. The runtime's GraphicsQuality preset (the highest without one) sets the view
+// distance, small-detail culling, shadows and particles (applyQuality), read afresh at every
+// frame; defaults().renderScale sets the scene's resolution. Without a renderer attached, or while the
+// framebuffer is empty (minimised), render() does nothing.
 class SceneRenderer : public System {
 public:
     // Loads the UI font (DejaVu Sans regular and bold) once; without it texts are skipped
@@ -64,8 +64,8 @@ public:
     // looking along +z) and an environment (none: `defaults`).
     static FrameSettings frameSettings(const SceneCamera* camera, const Environment* environment,
                                        const FrameSettings& defaults, glm::vec2 framebuffer);
-    // What a quality preset changes in a frame's settings (the scene's resolution, small-detail
-    // culling, the fog's distances).
+    // What a quality preset changes in a frame's settings (small-detail culling, the fog's
+    // distances and culling beyond them).
     static void applyQuality(FrameSettings& settings, const QualityPreset& quality);
 
 private:

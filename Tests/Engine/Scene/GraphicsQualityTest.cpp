@@ -11,7 +11,6 @@ TEST(GraphicsQualityTest, EveryPresetDrawsAtLeastAsMuchAsTheOneBelow) {
     for (int p = QualityPreset::kLowest + 1; p <= QualityPreset::kHighest; ++p) {
         const QualityPreset& below = QualityPreset::of(p - 1);
         const QualityPreset& at = QualityPreset::of(p);
-        EXPECT_GE(at.renderScale, below.renderScale) << p;
         EXPECT_GE(at.viewDistance, below.viewDistance) << p;
         EXPECT_LE(at.detailCull, below.detailCull) << p;
         EXPECT_GE(at.particleShare, below.particleShare) << p;
@@ -19,9 +18,8 @@ TEST(GraphicsQualityTest, EveryPresetDrawsAtLeastAsMuchAsTheOneBelow) {
     }
     const QualityPreset& low = QualityPreset::of(QualityPreset::kLowest);
     const QualityPreset& full = QualityPreset::of(QualityPreset::kHighest);
-    EXPECT_LT(low.renderScale, full.renderScale) << "the lowest preset is visibly lighter";
+    EXPECT_LT(low.viewDistance, full.viewDistance) << "the lowest preset is visibly lighter";
     EXPECT_FALSE(low.blobShadows);
-    EXPECT_EQ(full.renderScale, 1.0f);
     EXPECT_EQ(full.viewDistance, 1.0f);
     EXPECT_EQ(full.detailCull, 0.0f);
     EXPECT_EQ(full.particleShare, 1.0f);
@@ -35,9 +33,7 @@ TEST(GraphicsQualityTest, PresetsAreClampedAndEachChangeIsLoggedOnce) {
     quality.setPreset(2);
     quality.setPreset(2);
     EXPECT_EQ(quality.preset(), 2);
-    EXPECT_EQ(log.count("Graphics quality: preset 2 (render scale 75 %, view distance 80 %, shadows on, "
-                        "particles 50 %)"),
-              1);
+    EXPECT_EQ(log.count("Graphics quality: preset 2 (view distance 80 %, shadows on, particles 50 %)"), 1);
     quality.setPreset(-3);
     EXPECT_EQ(quality.preset(), QualityPreset::kLowest);
     quality.setPreset(99);

@@ -193,7 +193,7 @@ TEST_F(RenderSceneTest, BlobShadowsDarkenTheGroundUnderTheirObject) {
 
 // The preset is read at every frame drawn, so a change shows in the very next one, also with the
 // game's time scale at 0 (a paused settings screen).
-TEST_F(RenderSceneTest, QualityPresetsChangeWhatIsDrawnAtOnce) {
+TEST_F(RenderSceneTest, QualityPresetsAndTheSceneResolutionChangeWhatIsDrawnAtOnce) {
     FrameSettings& d = harness_->attach(runtime).defaults();
     d.fog.enabled = true;
     d.fog.start = 10.0f;
@@ -212,23 +212,23 @@ TEST_F(RenderSceneTest, QualityPresetsChangeWhatIsDrawnAtOnce) {
 
     struct Case {
         int preset;
-        int sceneHeight;
+        float renderScale; // the scene's resolution, set apart from the preset
         int shadows;
         int culled; // of the five meshes
     };
     const Case cases[] = {
-        {5, SceneDrawHarness::kHeight, 1, 1},         // only what lies beyond the fog
-        {2, SceneDrawHarness::kHeight * 3 / 4, 1, 2}, // view distance 0.8: the fog ends at 32; the pebble
-        {0, SceneDrawHarness::kHeight / 2, 0, 3},     // the fog ends at 24: the box in it goes too
-        {5, SceneDrawHarness::kHeight, 1, 1},
+        {5, 1.0f, 1, 1}, // only what lies beyond the fog
+        {2, 1.0f, 1, 2}, // view distance 0.8: the fog ends at 32; and the pebble
+        {0, 1.0f, 0, 3}, // the fog ends at 24: the box in it goes too
+        {5, 0.5f, 1, 1}, {5, 1.0f, 1, 1},
     };
     for (const Case& c : cases) {
         runtime.system<GraphicsQuality>().setPreset(c.preset);
+        d.renderScale = c.renderScale;
         const Pixels picture = harness_->frame(runtime);
         const FrameStats& stats = harness_->renderer().lastFrameStats();
-        EXPECT_EQ(stats.sceneHeight, c.sceneHeight) << "preset " << c.preset;
-        EXPECT_EQ(stats.sceneWidth, SceneDrawHarness::kWidth * c.sceneHeight / SceneDrawHarness::kHeight)
-            << "preset " << c.preset;
+        EXPECT_EQ(stats.sceneHeight, int(SceneDrawHarness::kHeight * c.renderScale)) << "preset " << c.preset;
+        EXPECT_EQ(stats.sceneWidth, int(SceneDrawHarness::kWidth * c.renderScale)) << "preset " << c.preset;
         EXPECT_EQ(stats.shadows, c.shadows) << "preset " << c.preset;
         EXPECT_EQ(stats.culledMeshes, c.culled) << "preset " << c.preset;
         // Whatever the scene's resolution, it fills the window: the red box stands in the middle.
