@@ -40,8 +40,11 @@ protected:
         }
         dir_ = std::make_unique<TempDir>();
         const std::string shot = (dir_->path() / "race.png").string();
-        run_ = runVelkora({"--scene", "race", "--ads", "off", "--seed", "1", "--screenshot", shot, "--at",
-                           "2", "--quit-after", "3", "--data-dir", (dir_->path() / "data").string()});
+        // A fixed frame time: the picture two seconds in is then the same however busy the
+        // machine is (on the real clock, a slow first frame moves the lane dashes).
+        run_ = runVelkora({"--scene", "race", "--ads", "off", "--seed", "1", "--dt", "0.016666668",
+                           "--screenshot", shot, "--at", "2", "--quit-after", "3", "--data-dir",
+                           (dir_->path() / "data").string()});
         shotPath_ = shot;
         std::string error;
         if (auto image = engine::loadPngFile(shot, &error)) {
