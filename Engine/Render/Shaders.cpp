@@ -164,11 +164,16 @@ uniform sampler2D uImage;
 uniform sampler2D uAtlas;
 uniform vec2 uAtlasScale; // text uvs are atlas pixels, so an atlas that grew mid-frame stays right
 out vec4 fragColour;
+// Variants by define: TEXT (glyphs: the atlas's distance field gives the alpha) or images and
+// solid quads (one texture read: the image, or the white texture); RADIAL (radial fill).
 void main() {
+#ifdef TEXT
     float d = texture(uAtlas, vUv * uAtlasScale).r; // the outline sits at 0.5
     float w = max(fwidth(d) * 0.5, 0.004);
-    vec4 shape = vec4(1.0, 1.0, 1.0, smoothstep(0.5 - w, 0.5 + w, d));
-    vec4 c = vColour * mix(shape, texture(uImage, vUv), vParams.x);
+    vec4 c = vec4(vColour.rgb, vColour.a * smoothstep(0.5 - w, 0.5 + w, d));
+#else
+    vec4 c = vColour * texture(uImage, vUv);
+#endif
 #ifdef RADIAL
     vec2 p = vParams.zw - 0.5;
     float a = atan(p.x, -p.y);

@@ -29,14 +29,14 @@ void UiBatch::abandon() {
 }
 
 bool UiBatch::init(std::string& error) {
-    for (int radial = 0; radial < 2; ++radial) {
-        auto shader = ShaderProgram::build("ui", shaders::kUiVertex, shaders::kUiFragment,
-                                           radial ? "#define RADIAL" : "");
+    const char* defines[4] = {"", "#define RADIAL", "#define TEXT", "#define TEXT\n#define RADIAL"};
+    for (int i = 0; i < 4; ++i) {
+        auto shader = ShaderProgram::build("ui", shaders::kUiVertex, shaders::kUiFragment, defines[i]);
         if (!shader) {
             error = "ui shader does not build";
             return false;
         }
-        Program& p = programs_[radial];
+        Program& p = programs_[i];
         p.shader = std::move(*shader);
         p.screen = p.shader.uniform("uScreen");
         p.image = p.shader.uniform("uImage");
@@ -59,16 +59,20 @@ void UiBatch::push(const Corner& min, const Corner& max, std::uint32_t colour, b
                    const Texture* image, const Texture* atlas) {
     Batch* batch = batches_.empty() ? nullptr : &batches_.back();
     const bool radial = fill < 1.0f;
-    const bool imageClash = image && batch && batch->image && batch->image != image;
-    const bool atlasClash = atlas && batch && batch->atlas && batch->atlas != atlas;
-    if (!batch || imageClash || atlasClash || batch->radial != radial) {
-        batches_.push_back(Batch{nullptr, nullptr, std::uint32_t(vertices_.size() / 4), 0, radial});
+    // Each pixel reads a single texture: a text batch the atlas (its glyphs, and solid quads at
+    // the atlas's wholly inside texel), an image batch its image (or, holding only solid quads,
+    // the white texture). So glyphs and solids share batches, images join only their own.
+    const bool solid = !image && !atlas;
+    const bool joins = batch && batch->radial == radial &&
+                       (atlas   ? (batch->text ? batch->atlas == atlas : !batch->image)
+                        : solid ? (batch->text || !batch->image)
+                                : (!batch->text && batch->image == image));
+    if (!joins) {
+        batches_.push_back(
+            Batch{image, atlas, std::uint32_t(vertices_.size() / 4), 0, radial, atlas != nullptr});
         batch = &batches_.back();
-    }
-    if (image) {
-        batch->image = image;
-    }
-    if (atlas) {
+    } else if (atlas && !batch->text) {
+        batch->text = true; // a batch of solids takes the glyphs' atlas
         batch->atlas = atlas;
     }
     ++batch->quadCount;
@@ -92,7 +96,8 @@ void UiBatch::addQuad(const UiQuad& quad) {
     const float fill = std::min(quad.fillAmount, 1.0f);
     const Texture* image = quad.texture && !quad.texture->empty() ? quad.texture : nullptr;
     if (!image) {
-        // uv (0, 0) is the fully inside texel of whichever atlas the batch binds.
+        // uv (0, 0): the wholly inside texel of the atlas in a text batch; any texel of the white
+        // texture in an image batch.
         push({{r.x, r.y}, {0, 0}, {0, 0}}, {{r.right(), r.bottom()}, {0, 0}, {1, 1}}, colour, false, fill,
              nullptr, nullptr);
         return;
@@ -192,16 +197,20 @@ void UiBatch::draw(glm::ivec2 screen, const Texture& white, const std::shared_pt
     const GLuint whiteName = prepareTexture(white, context);
     GLuint program = 0;
     for (const Batch& batch : batches_) {
-        if (programs_[batch.radial ? 1 : 0].shader.id() != program) {
-            program = programs_[batch.radial ? 1 : 0].shader.id();
+        const Program& p = programs_[programIndex(batch)];
+        if (p.shader.id() != program) {
+            program = p.shader.id();
             glUseProgram(program);
         }
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, batch.image ? prepareTexture(*batch.image, context) : whiteName);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, batch.atlas ? prepareTexture(*batch.atlas, context) : whiteName);
-        const glm::vec2 scale = batch.atlas ? 1.0f / batch.atlas->size() : glm::vec2(1.0f);
-        glUniform2f(programs_[batch.radial ? 1 : 0].atlasScale, scale.x, scale.y);
+        if (batch.text) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, prepareTexture(*batch.atlas, context));
+            const glm::vec2 scale = 1.0f / batch.atlas->size();
+            glUniform2f(p.atlasScale, scale.x, scale.y);
+        } else {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, batch.image ? prepareTexture(*batch.image, context) : whiteName);
+        }
         glDrawElements(
             GL_TRIANGLES, GLsizei(batch.quadCount * 6), GL_UNSIGNED_INT,
             reinterpret_cast<const void*>(std::size_t(batch.firstQuad) * 6 * sizeof(std::uint32_t)));

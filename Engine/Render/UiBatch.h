@@ -48,6 +48,7 @@ private:
         std::uint32_t firstQuad;
         std::uint32_t quadCount;
         bool radial;
+        bool text; // glyphs (the atlas's distance field), else images and solid quads
     };
     struct Corner {
         glm::vec2 position;
@@ -68,7 +69,8 @@ private:
         ShaderProgram shader;
         int screen = -1, image = -1, atlas = -1, atlasScale = -1;
     };
-    Program programs_[2]; // plain, radial
+    Program programs_[4]; // by radial + 2 * text
+    static int programIndex(const Batch& b) { return (b.radial ? 1 : 0) + (b.text ? 2 : 0); }
     GLuint vao_ = 0;
     GLuint indexBuffer_ = 0;
     DynamicBuffer vertexBuffer_;

@@ -459,6 +459,7 @@ TEST_F(RenderFrameTest, UiNineSliceKeepsCornersAndSpriteRectsPickPartOfATexture)
     EXPECT_TRUE(near(image.at(55, 185), colours[2], 0));
 }
 
+// Solid quads and glyphs share a batch; an image starts its own (each pixel reads one texture).
 TEST_F(RenderFrameTest, UiDrawsInSubmissionOrderAndBatchesUntilTheImageChanges) {
     settings_.sky.enabled = false;
     const Texture imageA = Texture::solid({255, 255, 255, 255});
@@ -474,7 +475,7 @@ TEST_F(RenderFrameTest, UiDrawsInSubmissionOrderAndBatchesUntilTheImageChanges) 
     EXPECT_TRUE(near(image.at(40, 40), rgba(0, 0, 255), 0)) << "later quads cover earlier ones";
     EXPECT_TRUE(near(image.at(15, 15), rgba(255, 0, 0), 0));
     EXPECT_TRUE(near(image.at(140, 70), rgba(0, 255, 0), 0));
-    EXPECT_EQ(renderer_->lastFrameStats().uiBatches, 2);
+    EXPECT_EQ(renderer_->lastFrameStats().uiBatches, 4) << "solids and text, A, a solid, B";
     EXPECT_GT(renderer_->lastFrameStats().uiQuads, 6);
 }
 
