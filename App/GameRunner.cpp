@@ -28,6 +28,7 @@
 #include "Engine/Services/Share/ShareService.h"
 #include "Engine/Services/Web/Web.h"
 #include "Engine/Storage/DataFolder.h"
+#include "Engine/Storage/DataFolderLock.h"
 #include "Engine/Tween/TweenSystem.h"
 #include "Engine/UI/KeyboardNavigation.h"
 #include "Engine/UI/UiSystem.h"
@@ -59,6 +60,13 @@ std::optional<std::filesystem::path> openDataFolder(const std::string& explicitD
     if (withLog) {
         std::error_code ec;
         std::filesystem::create_directories(*folder, ec); // a first run's folder; open() reports failures
+        // Opening the log starts a new one (the last moves to velkora.log.1): not while another
+        // copy of the game is writing it. Services::open below claims the folder for good.
+        if (auto probe = engine::DataFolderLock::acquire(*folder);
+            !probe && probe.code() == engine::StorageError::Busy) {
+            std::fprintf(stderr, "velkora: %s\n", probe.error().c_str());
+            return std::nullopt;
+        }
         if (std::string problem = engine::Log::openFile(*folder / "velkora.log"); !problem.empty()) {
             engine::Log::warning("Log: " + problem);
         }

@@ -73,6 +73,7 @@ TEST(DataFolderEndToEndTest, ASecondCopyIsTurnedAwayNamingTheHolderWhilePrefsSti
     TempDir dir;
     const std::string d = dir.str();
     ASSERT_EQ(runVelkora({"--headless", "--data-dir", d, "--quit-after", "0.5"}).exitCode, 0);
+    std::filesystem::remove(dir.path() / "velkora.log"); // so that only a new start makes a velkora.log.1
     {
         RunningGame game(dir.path());
         const std::string holder =
@@ -82,6 +83,8 @@ TEST(DataFolderEndToEndTest, ASecondCopyIsTurnedAwayNamingTheHolderWhilePrefsSti
         EXPECT_EQ(second.exitCode, 1);
         EXPECT_EQ(failureLines(second.err), 1) << second.err;
         EXPECT_NE(second.err.find(holder), std::string::npos) << second.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "velkora.log.1"))
+            << "the copy turned away left the running game's log alone";
 
         auto list = runVelkora({"prefs", "list", "--data-dir", d});
         EXPECT_EQ(list.exitCode, 0) << list.err;
