@@ -58,7 +58,7 @@ void InputState::feedKey(Key key, bool down) {
     e.kind = Queued::Kind::Key;
     e.code = static_cast<std::uint8_t>(key);
     e.down = down;
-    queue_.push_back(e);
+    enqueue(e);
 }
 
 void InputState::feedMouseButton(MouseButton button, bool down) {
@@ -71,14 +71,14 @@ void InputState::feedMouseButton(MouseButton button, bool down) {
     e.kind = Queued::Kind::MouseButton;
     e.code = static_cast<std::uint8_t>(button);
     e.down = down;
-    queue_.push_back(e);
+    enqueue(e);
 }
 
 void InputState::feedPointer(glm::vec2 position) {
     Queued e;
     e.kind = Queued::Kind::MouseMove;
     e.value = glm::vec3(position, 0.0f);
-    queue_.push_back(e);
+    enqueue(e);
 }
 
 void InputState::feedPointer(glm::vec2 position, bool down) {
@@ -90,7 +90,7 @@ void InputState::feedScroll(glm::vec2 offset) {
     Queued e;
     e.kind = Queued::Kind::Scroll;
     e.value = glm::vec3(offset, 0.0f);
-    queue_.push_back(e);
+    enqueue(e);
 }
 
 void InputState::feedTouch(int fingerId, glm::vec2 position, TouchPhase phase) {
@@ -108,14 +108,40 @@ void InputState::feedTouch(int fingerId, glm::vec2 position, TouchPhase phase) {
     e.fingerId = fingerId;
     e.phase = phase;
     e.value = glm::vec3(position, 0.0f);
-    queue_.push_back(e);
+    enqueue(e);
 }
 
 void InputState::setAcceleration(glm::vec3 acceleration) {
     Queued e;
     e.kind = Queued::Kind::Acceleration;
     e.value = acceleration;
+    enqueue(e);
+}
+
+void InputState::enqueue(const Queued& e) {
     queue_.push_back(e);
+    if (observer_) {
+        observer_->inputFed(e);
+    }
+}
+
+void InputState::feed(const InputFeed& e) {
+    switch (e.kind) {
+    case InputFeed::Kind::Key:
+        feedKey(static_cast<Key>(e.code), e.down);
+        return;
+    case InputFeed::Kind::MouseButton:
+        feedMouseButton(static_cast<MouseButton>(e.code), e.down);
+        return;
+    case InputFeed::Kind::Touch:
+        feedTouch(e.fingerId, glm::vec2(e.value), e.phase);
+        return;
+    case InputFeed::Kind::MouseMove:
+    case InputFeed::Kind::Scroll:
+    case InputFeed::Kind::Acceleration:
+        enqueue(e);
+        return;
+    }
 }
 
 void InputState::setGamepad(const GamepadState& pad) {
@@ -196,7 +222,10 @@ void InputState::releaseAll() {
 
 // ---------------------------------------------------------------- the frame
 
-void InputState::beginFrame(Runtime&) {
+void InputState::beginFrame(Runtime& runtime) {
+    if (observer_) {
+        observer_->inputFrameStarting(runtime);
+    }
     previousGamepad_ = gamepad_;
     gamepad_ = pendingGamepad_;
     down_.reset();

@@ -27,6 +27,30 @@ struct Touch {
     TouchPhase phase = TouchPhase::Canceled;
 };
 
+// One input event as it was fed, before the frame applies it (what a recording keeps).
+struct InputFeed {
+    enum class Kind : std::uint8_t { Key, MouseButton, MouseMove, Scroll, Touch, Acceleration };
+    Kind kind = Kind::Key;
+    bool down = false;
+    std::uint8_t code = 0; // key or mouse button
+    TouchPhase phase = TouchPhase::Began;
+    int fingerId = 0;
+    glm::vec3 value{0.0f}; // position (x, y), scroll or acceleration
+};
+
+class Runtime;
+
+// Told of everything fed to an InputState, in order, and of the start of each frame's input
+// (before the frame applies what was fed since the last one): input recordings listen here.
+class InputObserver {
+public:
+    virtual void inputFed(const InputFeed& feed) = 0;
+    virtual void inputFrameStarting(Runtime& runtime) = 0;
+
+protected:
+    ~InputObserver() = default;
+};
+
 // Keys, mouse, touches and the device's acceleration as seen by one frame.
 //
 // Backends, --script and the autopilot feed events at any time; they are queued and applied
@@ -64,10 +88,18 @@ public:
     void setAcceleration(glm::vec3 acceleration);
     // The gamepads' merged state (sticks and buttons), read from the next frame on.
     void setGamepad(const GamepadState& pad);
+    // What setGamepad gave last, which the next frame reads.
+    const GamepadState& pendingGamepad() const { return pendingGamepad_; }
     // One event from the desktop window. A lost focus releases every held key and button.
     void feed(const InputEvent& event);
     // Queues the release of every held key and mouse button and the cancel of every touch.
     void releaseAll();
+    // Queues an event as a feeder above made it (a recording played back); out-of-range key
+    // and button codes are dropped as the feeders drop them.
+    void feed(const InputFeed& feed);
+
+    // At most one observer; nullptr removes it. It must outlive its registration.
+    void setObserver(InputObserver* observer) { observer_ = observer; }
 
     bool simulateMouseWithTouches() const { return simulateMouse_; }
     void setSimulateMouseWithTouches(bool on) { simulateMouse_ = on; }
@@ -105,15 +137,9 @@ public:
     size_t pendingEventCount() const { return queue_.size(); }
 
 private:
-    struct Queued {
-        enum class Kind : std::uint8_t { Key, MouseButton, MouseMove, Scroll, Touch, Acceleration };
-        Kind kind = Kind::Key;
-        bool down = false;
-        std::uint8_t code = 0; // key or mouse button
-        TouchPhase phase = TouchPhase::Began;
-        int fingerId = 0;
-        glm::vec3 value{0.0f}; // position (x, y), scroll or acceleration
-    };
+    using Queued = InputFeed;
+
+    void enqueue(const Queued& e);
 
     // Applies one event; false when it must wait for the next frame.
     bool apply(const Queued& e);
@@ -141,6 +167,7 @@ private:
 
     glm::vec3 acceleration_{0.0f};
     GamepadState gamepad_, previousGamepad_, pendingGamepad_;
+    InputObserver* observer_ = nullptr;
 };
 
 } // namespace engine

@@ -144,6 +144,9 @@ void SceneRenderer::drawScene(Runtime& runtime, glm::vec2 screen) {
         }
     }
     ui_.drawAdvert(r, Adverts::display(), screen);
+    if (overlay) {
+        overlay(r, font_.get(), screen);
+    }
     r.endFrame();
 }
 

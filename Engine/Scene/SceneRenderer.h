@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -27,7 +28,8 @@ class SceneCamera;
 //   3. every LineRenderer and ParticleEmitter of the EffectRegistry (the preset's share of each
 //      emitter's particles);
 //   4. the UI: UiSystem::buildDrawList() in order (see UiRenderer);
-//   5. the advert network's banner and full-screen placeholder (Adverts::display()).
+//   5. the advert network's banner and full-screen placeholder (Adverts::display());
+//   6. the overlay, when set (the application's own marks on top of everything, e.g. "REPLAY").
 // Everything comes from registries (SceneRegistry, EffectRegistry, UiSystem), never from a
 // walk over the scene, and the frame allocates nothing after warm-up. Headless runs have no
 // SceneRenderer. The runtime's GraphicsQuality preset (the highest without one) sets the view
@@ -55,6 +57,9 @@ public:
     const Font* font() const { return font_.get(); }
     // Frames drawn so far (a minimised window's frames are not).
     std::uint64_t framesDrawn() const { return framesDrawn_; }
+
+    // Drawn last in every frame, over the UI and the adverts (framebuffer pixels).
+    std::function<void(Renderer& renderer, const Font* font, glm::vec2 screen)> overlay;
 
     // Sky, fog, light and clear colour used while no Environment is enabled.
     FrameSettings& defaults() { return defaults_; }

@@ -3,6 +3,8 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Input/InputState.h"
+#include "Engine/Script/ExternalClick.h"
+#include "Engine/Script/ScriptText.h"
 #include "Engine/UI/UiSystem.h"
 
 #include <algorithm>
@@ -18,141 +20,13 @@ namespace engine {
 
 namespace {
 
+using namespace script_text;
+
 // Scripts are small hand-written files; anything larger is not one.
 constexpr std::uintmax_t kMaxScriptBytes = 1u << 20;
 // Frame times add up in floating point: an action at 1.5 s is due in the frame whose clock
 // reads 1.4999999.
 constexpr double kDueSlack = 1e-6;
-
-std::string_view trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
-}
-
-std::vector<std::string_view> split(std::string_view s) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) {
-            ++i;
-        }
-        const size_t start = i;
-        while (i < s.size() && s[i] != ' ' && s[i] != '\t') {
-            ++i;
-        }
-        if (i > start) {
-            out.push_back(s.substr(start, i - start));
-        }
-    }
-    return out;
-}
-
-std::optional<double> number(std::string_view token) {
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
-    if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(v)) {
-        return std::nullopt;
-    }
-    return v;
-}
-
-std::optional<int> integer(std::string_view token) {
-    int v = 0;
-    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
-    if (ec != std::errc() || end != token.data() + token.size()) {
-        return std::nullopt;
-    }
-    return v;
-}
-
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::optional<Key> keyByName(std::string_view name) {
-    for (int k = static_cast<int>(Key::Unknown) + 1; k < static_cast<int>(Key::Count); ++k) {
-        if (equalsIgnoreCase(name, keyName(static_cast<Key>(k)))) {
-            return static_cast<Key>(k);
-        }
-    }
-    return std::nullopt;
-}
-
-// The length of the valid UTF-8 sequence of a printable character at the start of `s`, or 0.
-size_t printableUtf8Length(std::string_view s) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(0);
-    size_t length = 0;
-    char32_t code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (s.size() < length) {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            return 0;
-        }
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    const bool valid = code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    // C1 control characters print nothing sensible either.
-    return valid && code >= 0xA0 ? length : 0;
-}
-
-// Text of the file quoted in a message: printable ASCII and well-formed UTF-8 as they are,
-// every other byte (NUL, controls, broken sequences) as \xHH, so a message stays one readable line.
-std::string escaped(std::string_view s) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            out += s[i++];
-        } else if (const size_t n = c >= 0x80 ? printableUtf8Length(s.substr(i)) : 0; n > 0) {
-            out.append(s.substr(i, n));
-            i += n;
-        } else {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-            ++i;
-        }
-    }
-    return out;
-}
-
-std::string inQuotes(std::string_view s) {
-    return "'" + escaped(s) + "'";
-}
-
-// A script number as the float the engine keeps; beyond the float range the cast would give
-// infinity, so such a value is refused.
-std::optional<float> toFloat(double v) {
-    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
-        return std::nullopt;
-    }
-    return static_cast<float>(v);
-}
 
 // Parses one line that is not blank or a comment; returns an error message or nothing.
 std::optional<std::string> parseLine(std::string_view body, ScriptAction& a) {
@@ -209,10 +83,7 @@ std::optional<std::string> parseLine(std::string_view body, ScriptAction& a) {
         }
         const auto key = keyByName(t[3]);
         if (!key) {
-            return "unknown key " + inQuotes(t[3]) +
-                   " (names: A..Z, Digit0..Digit9, Left, Right, Up, Down, Space, Enter, Escape, Backspace, "
-                   "Tab, "
-                   "Home, End, LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, F1..F12)";
+            return "unknown key " + inQuotes(t[3]) + " (names: " + kKeyNames + ")";
         }
         a.kind = t[2] == "down" ? ScriptAction::Kind::KeyDown : ScriptAction::Kind::KeyUp;
         a.key = *key;
@@ -293,30 +164,26 @@ std::string ScriptError::describe(std::string_view source) const {
 
 ParsedScript InputScript::parse(std::string_view text) {
     ParsedScript out;
-    int lineNumber = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        // Lines end with LF, CRLF or a lone CR (as old Mac editors write them).
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        ++lineNumber;
-        std::string_view line = text.substr(start, end - start);
-        start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    // Lines end with LF, CRLF or a lone CR (as old Mac editors write them).
+    forEachLine(text, [&](int lineNumber, std::string_view line) {
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) {
             line = line.substr(0, hash);
         }
         line = trim(line);
         if (line.empty()) {
-            continue;
+            return true;
         }
         ScriptAction a;
         a.line = lineNumber;
         if (auto error = parseLine(line, a)) {
-            return {{}, ScriptError{lineNumber, *error}};
+            out.error = ScriptError{lineNumber, *error};
+            return false;
         }
         out.actions.push_back(std::move(a));
+        return true;
+    });
+    if (out.error) {
+        return {{}, out.error};
     }
 
     std::stable_sort(out.actions.begin(), out.actions.end(),
@@ -427,7 +294,7 @@ void InputScript::perform(Runtime& runtime, const ScriptAction& a) {
             Log::warning(where + "no UI system runs; click on '" + path + "' skipped");
         } else if (!target) {
             Log::warning(where + "no object at '" + path + "'; click skipped");
-        } else if (!ui->sendClick(*target)) {
+        } else if (!sendExternalClick(runtime, *target)) {
             Log::warning(where + "'" + path + "' took no click (hidden, disabled or not interactable)");
         }
         break;

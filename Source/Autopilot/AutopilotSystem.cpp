@@ -5,6 +5,7 @@
 #include "Engine/Input/InputState.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/PhysicsSystem.h"
+#include "Engine/Script/ExternalClick.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Graphic.h"
 #include "Engine/UI/RectTransform.h"
@@ -298,7 +299,7 @@ bool AutopilotSystem::declineContinue(engine::Runtime& runtime) {
     auto* ui = runtime.findSystem<engine::UiSystem>();
     if (!declined && !declineButtonPath.empty()) {
         engine::SceneObject* button = runtime.findByPath(declineButtonPath);
-        declined = button && ui && ui->sendClick(*button);
+        declined = button && ui && engine::sendExternalClick(runtime, *button);
         if (!declined) {
             engine::Log::warning("Autopilot: the decline button '" + declineButtonPath + "' took no click");
         }
@@ -309,7 +310,8 @@ bool AutopilotSystem::declineContinue(engine::Runtime& runtime) {
         // A click on the window's decline button, as a player declines: whatever the scene wired
         // to that button (the decline's analytics event) runs too.
         engine::Button* button = declineButton(*offer);
-        declined = button && ui && ui->sendClick(button->sceneObject()) && !offer->isOpen();
+        declined =
+            button && ui && engine::sendExternalClick(runtime, button->sceneObject()) && !offer->isOpen();
         if (!declined) {
             engine::Log::warning(button ? "Autopilot: the continue offer's decline button did not close it; "
                                           "declining through the offer itself"
