@@ -7,6 +7,7 @@
 #include "Content/Layouts/Rewards/RewardsLayout.h"
 #include "Engine/Core/Runtime.h"
 #include "Source/Audio/AudioObject.h"
+#include "Source/DailyRun/DailyRunMaster.h"
 #include "Source/DataControl/DataMaster.h"
 #include "Source/GarageSystem/GarageMaster.h"
 #include "Source/Rewards/AskForRatingModule.h"
@@ -18,6 +19,7 @@ namespace velkora {
 // the menus (splash, game type, location, cash, pop-ups, settings, quit), the garage screen,
 // the reward screens and the menu music.
 void buildGarageScene(engine::Runtime& r) {
+    DailyRunMaster::leaveDailyRun();
     r.createObject("DataMaster")->addComponent<DataMaster>()->dataContainers =
         DataAssets::shared().containers();
     createSceneFlow(r);

@@ -5,6 +5,7 @@
 #include "Source/Ads/AdManager.h"
 #include "Source/Audio/AudioObject.h"
 #include "Source/Rewards/AskForRatingModule.h"
+#include "Source/DailyRun/DailyRunMaster.h"
 #include "Source/Utilities/DoNotDestroy.h"
 
 namespace velkora {
@@ -24,6 +25,9 @@ void createPersistentObjects(engine::Runtime& runtime) {
         // Counts play time from the start; it marks itself to survive loads.
         runtime.createObject("AskForRating")->addComponent<AskForRatingModule>()->MINIMUM_PLAYTIME_SEC =
             kRatingMinimumPlaySeconds;
+    }
+    if (!DailyRunMaster::instance) {
+        runtime.createObject("DailyRun")->addComponent<DailyRunMaster>();
     }
     if (!AudioObject::instance && !runtime.findComponent<AudioObject>()) {
         if (engine::SceneObject* sounds = runtime.instantiate(kInterfaceSoundsTemplate)) {

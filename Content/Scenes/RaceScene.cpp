@@ -11,6 +11,7 @@
 #include "Engine/UI/Button.h"
 #include "Source/Analytics/AnalyticsHelper.h"
 #include "Source/Audio/AudioObject.h"
+#include "Source/DailyRun/DailyRunMaster.h"
 #include "Source/DataControl/Constants.h"
 #include "Source/DataControl/DataMaster.h"
 #include "Source/DataControl/GameDataContainer.h"
@@ -80,6 +81,7 @@ void wireHud(engine::SceneObject& hud) {
 // The race: data master, the race's masters and containers, the road, the opposite-lane
 // trigger, the player's car (built by the player creator) and the follow camera.
 void buildRaceScene(engine::Runtime& r) {
+    DailyRunMaster::prepareRaceScene(r); // first: the daily run's seed holds for all that follows
     r.createObject("DataMaster")->addComponent<DataMaster>()->dataContainers =
         DataAssets::shared().containers();
 

@@ -10,6 +10,7 @@
 #include "Engine/UI/TouchReceiver.h"
 #include "Source/Analytics/AnalyticsHelper.h"
 #include "Source/Audio/AudioObject.h"
+#include "Source/DailyRun/DailyRunMaster.h"
 #include "Source/Game/Scenes/ScenesMaster.h"
 #include "Source/UI/Behaviours/CanvasTracker.h"
 #include "Source/UI/Behaviours/PanelTweenAnimation.h"
@@ -114,7 +115,7 @@ void buildSplash(UiBuilder& ui, SceneObject* root, MenuScreensLayout& layout) {
 
 void buildGameType(UiBuilder& ui, SceneObject* root, MenuScreensLayout& layout) {
     SceneObject* window = nullptr;
-    SceneObject* screen = ui.modal("GameType", tf(root), {640.0f, 400.0f}, window, "MAINMENU/GAME_TYPE");
+    SceneObject* screen = ui.modal("GameType", tf(root), {640.0f, 460.0f}, window, "MAINMENU/GAME_TYPE");
     auto* panel = screen->addComponent<GameTypePanel>();
     panel->panelType = PANEL_TYPE::MISC;
     panel->panel = screen;
@@ -136,6 +137,13 @@ void buildGameType(UiBuilder& ui, SceneObject* root, MenuScreensLayout& layout) 
     twoWays->onClick.addListener([panel, next] {
         panel->selectGameTypeTwoWays();
         next();
+    });
+    // The daily run skips the location: the day chooses both.
+    buildDailyRunChoice(ui, tf(window), 350.0f)->onClick.addListener([menus] {
+        if (DailyRunMaster* daily = DailyRunMaster::instance.get()) {
+            daily->choose();
+        }
+        menus->master->startGame();
     });
     close->onClick.addListener([screen] { hide(screen); });
     animate(screen);
