@@ -2,6 +2,7 @@
 
 #include "Engine/Services/Web/WebRequest.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -30,6 +31,10 @@ const char* usageText() {
            "live\n"
            "  --promo off|URL                  no cross-promotion this run, or the address of its settings\n"
            "                                   document (default: the game's own, see README)\n"
+           "  --dev                            the editor's stand-in: developer cheats are live\n"
+           "  --record FILE                    write a recording of the run (see README: Replays)\n"
+           "  --replay FILE                    play a recording back (headless, or in the window to watch)\n"
+           "  --daily                          start the daily run: the race of the day's seed\n"
            "  --help                           this text\n"
            "       velkora prefs [list|get KEY|set KEY int|float|string VALUE|delete KEY] [--data-dir DIR]\n"
            "       velkora cars show [--data-dir DIR]   the garage save file as JSON\n";
@@ -138,6 +143,8 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& args) {
     }
     RunOptions o;
     bool sawAt = false;
+    // Options a replay takes from its recording, as given on this command line.
+    std::vector<std::string> fromRecording;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -159,29 +166,42 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& args) {
                 return UsageError{"--promo takes off or the http or https address of the settings document"};
             }
             o.promo = v;
+            fromRecording.push_back(a);
         } else if (a == "--list-ui") {
             o.listUi = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--dev") {
             o.dev = true;
+            fromRecording.push_back(a);
+        } else if (a == "--daily") {
+            o.daily = true;
+            fromRecording.push_back(a);
+        } else if (a == "--record" || a == "--replay") {
+            std::string& file = a == "--record" ? o.record : o.replay;
+            if (!value(file) || file.empty()) {
+                return UsageError{a + " needs a file"};
+            }
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) {
                 return UsageError{"--data-dir needs a folder"};
             }
         } else if (a == "--scene") {
+            fromRecording.push_back(a);
             static const std::set<std::string> scenes{"start", "garage", "race"};
             if (!value(v) || !scenes.count(v)) {
                 return UsageError{"--scene takes start, garage or race"};
             }
             o.scene = v;
         } else if (a == "--seed") {
+            fromRecording.push_back(a);
             uint64_t seed = 0;
             if (!value(v) || !parseUnsigned(v, seed)) {
                 return UsageError{"--seed takes a whole number of zero or more"};
             }
             o.seed = seed;
         } else if (a == "--dt") {
+            fromRecording.push_back(a);
             // Checked as the float the frame loop adds up: a step that rounds to 0, a denormal or a
             // step too small to move the clock would never reach --quit-after.
             double dt = 0;
@@ -197,20 +217,24 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& args) {
             }
             o.quitAfter = s;
         } else if (a == "--autopilot") {
+            fromRecording.push_back(a);
             if (!value(v) || (v != "drive" && v != "crash")) {
                 return UsageError{"--autopilot takes drive or crash"};
             }
             o.autopilot = v;
         } else if (a == "--script") {
+            fromRecording.push_back(a);
             if (!value(o.script) || o.script.empty()) {
                 return UsageError{"--script needs a file"};
             }
         } else if (a == "--ads") {
+            fromRecording.push_back(a);
             if (!value(v) || (v != "finish" && v != "skip" && v != "fail" && v != "off")) {
                 return UsageError{"--ads takes finish, skip, fail or off"};
             }
             o.ads = v;
         } else if (a == "--now") {
+            fromRecording.push_back(a);
             if (!value(v)) {
                 return UsageError{"--now needs a date-time YYYY-MM-DDTHH:MM:SS"};
             }
@@ -232,6 +256,26 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& args) {
         } else {
             return UsageError{"unknown option '" + a + "'"};
         }
+    }
+    if (!o.record.empty() && !o.promo.empty() && o.promo != "off") {
+        // Its downloads arrive when the network lets them: nothing a replay could repeat.
+        return UsageError{"--promo " + o.promo + " can't be used with --record: a recorded run has no cross-promotion"};
+    }
+    if (!o.replay.empty()) {
+        if (!o.record.empty()) {
+            return UsageError{"--record and --replay can't go together"};
+        }
+        if (!fromRecording.empty()) {
+            return UsageError{fromRecording.front() +
+                              " can't be used with --replay: a replay takes it from its recording"};
+        }
+    }
+    if (o.daily) {
+        if (o.scene != "race" &&
+            std::find(fromRecording.begin(), fromRecording.end(), "--scene") != fromRecording.end()) {
+            return UsageError{"--daily opens the race of the day; it can't be used with --scene " + o.scene};
+        }
+        o.scene = "race";
     }
     if (sawAt != !o.screenshot.empty()) {
         return UsageError{"--screenshot and --at go together"};

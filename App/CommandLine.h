@@ -29,6 +29,9 @@ struct RunOptions {
     bool verbose = false; // every log line on the console, not only warnings, errors, milestones
     bool dev = false; // the editor's stand-in: developer cheats and test panels are live
     std::string promo; // "" (the game's default), "off", or the settings document's address
+    std::string record;   // --record FILE: write a recording of the run
+    std::string replay;   // --replay FILE: play a recording back (it brings the seed, clock, scene...)
+    bool daily = false;   // --daily: the race of the day (its seed from the local date)
 };
 
 // `velkora prefs ...`

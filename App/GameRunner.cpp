@@ -1,6 +1,9 @@
 #include "App/GameRunner.h"
 
 #include "App/SaveProblemNotice.h"
+#include "App/BuildInfo.h"
+#include "App/ReplayWatch.h"
+#include "App/RunRecording.h"
 #include "App/UiListing.h"
 #include "App/WindowedRun.h"
 
@@ -18,6 +21,8 @@
 #include "Engine/Physics/PhysicsSystem.h"
 #include "Engine/Pool/ObjectPoolSystem.h"
 #include "Engine/Scene/GraphicsQuality.h"
+#include "Engine/Script/InputRecorder.h"
+#include "Engine/Script/InputReplay.h"
 #include "Engine/Script/InputScript.h"
 #include "Engine/Services/Ads/Adverts.h"
 #include "Engine/Services/Analytics/Analytics.h"
@@ -35,6 +40,7 @@
 #include "Source/Ads/CrossPromotion/ZPADPlugin.h"
 #include "Source/Ads/Pubnet/PubnetEntry.h"
 #include "Source/Autopilot/AutopilotSystem.h"
+#include "Source/DailyRun/DailyRunMaster.h"
 #include "Source/DataControl/ProfileDataContainer.h"
 #include "Source/DataControl/SettingsDataContainer.h"
 #include "Source/Game/Race/RaceMaster.h"
@@ -115,11 +121,16 @@ void printSummary(nlohmann::json s) {
 
 // The cross-promotion's settings document for this run, and the services that reach beyond the
 // game: headless runs record what they were asked, windowed runs do the real thing.
-void installPlatformServices(engine::Runtime& runtime, const RunOptions& options) {
-    ZPADPlugin::JSON_URL = options.promo == "off"  ? ""
-                           : options.promo.empty() ? ZPADPlugin::kDefaultJsonUrl
-                                                   : options.promo;
-    if (options.headless) {
+void installPlatformServices(engine::Runtime& runtime, const RunOptions& options,
+                             const engine::RecordingHeader* replayed) {
+    // A recorded run has no cross-promotion: what its downloads bring and when could not be replayed.
+    const bool recorded = replayed || !options.record.empty();
+    ZPADPlugin::JSON_URL = options.promo == "off" || recorded ? ""
+                           : options.promo.empty()            ? ZPADPlugin::kDefaultJsonUrl
+                                                              : options.promo;
+    if (replayed) {
+        installReplayServices(runtime, *replayed);
+    } else if (options.headless) {
         engine::Browser::install(std::make_unique<engine::RecordingAddressOpener>());
         engine::Notifications::install(runtime, std::make_unique<engine::RecordingNotificationService>());
         engine::Share::install(std::make_unique<engine::RecordingShareService>());
@@ -155,20 +166,54 @@ void installEngineSystems(engine::Runtime& runtime, const RunOptions& options) {
     runtime.system<engine::JavaMessageSystem>();
 }
 
-int runGame(const RunOptions& options) {
+int runGame(const RunOptions& given) {
+    RunOptions options = given;
+    // A replay brings its seed, clock and settings, and runs on its own copy of the data.
+    std::optional<engine::Recording> replay;
+    if (!given.replay.empty()) {
+        engine::ParsedRecording parsed =
+            engine::loadRecording(given.replay, {buildVersion(), gameDataFingerprint()});
+        std::string error = parsed.error ? parsed.error->describe(given.replay)
+                                         : replayOptions(parsed.recording.header, given.replay, options);
+        if (!error.empty()) {
+            std::fprintf(stderr, "velkora: %s\n", error.c_str());
+            return 1;
+        }
+        replay = std::move(parsed.recording);
+    }
     if (!options.headless && !hasDisplay()) {
         std::fprintf(stderr, "velkora: no display here (DISPLAY is not set), so the game window can't open; "
                              "run with --headless\n");
         return 1;
     }
     engine::Log::setVerbose(options.verbose);
+    if (replay) {
+        auto folder = engine::DataFolder::choose(engine::DataFolder::fromEnvironment(options.dataDir));
+        if (!folder) {
+            std::fprintf(stderr, "velkora: no usable data folder: %s\n", folder.error().c_str());
+            return 1;
+        }
+        options.dataDir = (*folder / kReplayFolder).string();
+        if (std::string error = prepareReplayFolder(options.dataDir, replay->header); !error.empty()) {
+            std::fprintf(stderr, "velkora: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (!openDataFolder(options.dataDir, engine::DataAccess::Play, true)) {
         return 1;
     }
     if (!engine::Services::saveProblem().empty()) {
         engine::Log::warning("Progress will not be saved this run: " + engine::Services::saveProblem());
     }
-    engine::Random::seed(options.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
+    const uint64_t seed = options.seed.value_or(static_cast<uint64_t>(std::random_device{}()));
+    engine::Random::seed(seed);
+    engine::RecordingHeader recordingHeader;
+    if (!options.record.empty()) {
+        if (std::string error = startRecordingHeader(options, seed, recordingHeader); !error.empty()) {
+            std::fprintf(stderr, "velkora: %s\n", error.c_str());
+            return 1;
+        }
+    }
 
     engine::Analytics::openLocalSink(engine::Services::dataFolder());
     engine::Localization::load(engine::Services::contentFolder() / "Localization");
@@ -178,9 +223,13 @@ int runGame(const RunOptions& options) {
     runtime.setEditor(options.dev);
     if (options.now) {
         engine::Clock::set(*options.now);
+    } else if (!options.record.empty()) {
+        // The clock of a recorded run runs on the run's own time, which its replay repeats.
+        engine::Clock::set(engine::Clock::now());
     }
+    recordingHeader.now = engine::Clock::now();
     installEngineSystems(runtime, options);
-    installPlatformServices(runtime, options);
+    installPlatformServices(runtime, options, replay ? &replay->header : nullptr);
     // The window comes before the scenes so they are built for its screen size.
     std::unique_ptr<WindowedRun> windowed;
     if (!options.headless) {
@@ -191,6 +240,10 @@ int runGame(const RunOptions& options) {
             return 1;
         }
     }
+    if (replay) {
+        runtime.setScreenSize(replay->header.screen.x, replay->header.screen.y);
+    }
+    recordingHeader.screen = {runtime.screenWidth(), runtime.screenHeight()};
     registerContent(runtime);
     // The settings' graphics quality goes to the engine, now and on every change (headless runs
     // keep it on record too).
@@ -216,20 +269,48 @@ int runGame(const RunOptions& options) {
     if (!options.autopilot.empty() && !installAutopilot(runtime, options.autopilot)) {
         return 2;
     }
-    if (!options.headless) {
+    if (!options.headless && !replay) {
         installDesktopTilt(runtime);
     }
+    engine::InputRecorder* recorder = nullptr;
+    if (!options.record.empty()) {
+        std::string error;
+        recorder =
+            engine::InputRecorder::install(runtime, options.record, recordingHeader, gameStateWords, error);
+        if (!recorder) {
+            std::fprintf(stderr, "velkora: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    engine::InputReplay* player =
+        replay ? &runtime.addSystem<engine::InputReplay>(std::move(*replay), given.replay, gameStateWords)
+               : nullptr;
     if (options.scene != "start") {
         createPersistentObjects(runtime); // as the start scene would have
     }
     if (options.dev) {
         PubnetEntry::create(runtime); // the publisher ad SDK's test panel (F10), kept across loads
     }
+    if (options.daily) {
+        DataAssets::shared().game.initializeContainer(); // as the menus' data master would have
+        if (DailyRunMaster* daily = DailyRunMaster::instance.get()) {
+            daily->choose();
+        }
+    }
     runtime.loadScene(options.scene);
     installSaveProblemNotice(runtime);
 
-    if (windowed) {
-        windowed->run(options);
+    if (windowed && player) {
+        watchReplay(*windowed, *player, options);
+    } else if (windowed) {
+        windowed->run(options, recorder);
+    } else if (player) {
+        FocusHold hold;
+        bool held = false;
+        while (!runtime.quitRequested() &&
+               !(options.quitAfter && runtime.time().unscaledTime >= *options.quitAfter - 1e-9) &&
+               playReplayFrame(runtime, *player, hold, held)) {
+        }
     } else {
         const float dt = options.dt.value_or(1.0f / 60.0f);
         while (!runtime.quitRequested()) {
@@ -237,6 +318,17 @@ int runGame(const RunOptions& options) {
                 break;
             }
             runtime.frame(dt);
+        }
+    }
+    if (player && player->failed()) {
+        std::fprintf(stderr, "velkora: %s\n", player->failure().c_str());
+        runtime.shutdown();
+        engine::Services::close();
+        return 1;
+    }
+    if (recorder) {
+        if (std::string error = recorder->finish(runtime); !error.empty()) {
+            std::fprintf(stderr, "velkora: %s\n", error.c_str());
         }
     }
 

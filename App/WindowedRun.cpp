@@ -7,6 +7,7 @@
 #include "Engine/Platform/Window.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/SceneRenderer.h"
+#include "Engine/Script/InputRecorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -258,7 +259,7 @@ void WindowedRun::screenshot(const RunOptions& options) {
     }
 }
 
-void WindowedRun::run(const RunOptions& options) {
+void WindowedRun::run(const RunOptions& options, engine::InputRecorder* recorder) {
     lastFrame_ = std::chrono::steady_clock::now();
     while (!runtime_.quitRequested() && !window_->shouldClose()) {
         if (options.quitAfter && runtime_.time().unscaledTime >= *options.quitAfter - 1e-9) {
@@ -267,6 +268,9 @@ void WindowedRun::run(const RunOptions& options) {
         pollInput();
         followScreenSize();
         const std::uint64_t drawn = sceneRenderer_->framesDrawn();
+        if (recorder) {
+            recorder->setHeld(focusHold_.holding());
+        }
         runtime_.frame(nextFrameSeconds(options));
         const bool drewThisFrame = sceneRenderer_->framesDrawn() != drawn;
         if (drewThisFrame) {

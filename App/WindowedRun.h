@@ -12,6 +12,7 @@
 #include <string>
 
 namespace engine {
+class InputRecorder;
 class InputState;
 class Renderer;
 class Runtime;
@@ -125,7 +126,12 @@ public:
     WindowedRun(const WindowedRun&) = delete;
     WindowedRun& operator=(const WindowedRun&) = delete;
 
-    void run(const RunOptions& options);
+    // With a recorder, it is told before each frame whether the window holds the game.
+    void run(const RunOptions& options, engine::InputRecorder* recorder = nullptr);
+    // Writes the --screenshot once the run's time has reached --at.
+    void screenshot(const RunOptions& options);
+
+    engine::Runtime& runtime() { return runtime_; }
 
     engine::Window& window() { return *window_; }
     engine::Renderer& renderer() { return *renderer_; }
@@ -136,7 +142,6 @@ private:
     void pollInput();
     void followScreenSize();
     float nextFrameSeconds(const RunOptions& options);
-    void screenshot(const RunOptions& options);
 
     engine::Runtime& runtime_;
     std::unique_ptr<engine::Window> window_;
