@@ -1,9 +1,9 @@
 #include "App/GameRunner.h"
 
-#include "App/SaveProblemNotice.h"
 #include "App/BuildInfo.h"
 #include "App/ReplayWatch.h"
 #include "App/RunRecording.h"
+#include "App/SaveProblemNotice.h"
 #include "App/UiListing.h"
 #include "App/WindowedRun.h"
 
@@ -324,13 +324,11 @@ int runGame(const RunOptions& given) {
         std::fprintf(stderr, "velkora: %s\n", player->failure().c_str());
         runtime.shutdown();
         engine::Services::close();
+        engine::Log::closeFile();
         return 1;
     }
-    if (recorder) {
-        if (std::string error = recorder->finish(runtime); !error.empty()) {
-            std::fprintf(stderr, "velkora: %s\n", error.c_str());
-        }
-    }
+    // A recording that couldn't be written whole fails the run once the game has quit as usual.
+    std::string recordingError = recorder ? recorder->finish(runtime) : std::string();
 
     const nlohmann::json summary = raceSummary(runtime);
     if (options.listUi) {
@@ -346,6 +344,10 @@ int runGame(const RunOptions& given) {
     }
     engine::Services::close();
     engine::Log::closeFile();
+    if (!recordingError.empty()) {
+        std::fprintf(stderr, "velkora: %s\n", recordingError.c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -8,12 +8,13 @@
 #include "Engine/Services/Ads/TestAdvertNetwork.h"
 #include "Engine/Services/Browser/Browser.h"
 #include "Engine/Services/Notifications/Notifications.h"
-#include "Engine/Services/Share/ShareService.h"
 #include "Engine/Services/Services.h"
+#include "Engine/Services/Share/ShareService.h"
 #include "Source/DataControl/GameDataContainer.h"
 #include "Source/DataControl/ProfileDataContainer.h"
 #include "Source/Game/Race/RaceMaster.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -62,6 +63,15 @@ std::string startRecordingHeader(const RunOptions& options, std::uint64_t seed, 
 std::string replayOptions(const engine::RecordingHeader& h, const std::string& source, RunOptions& o) {
     o.seed = h.seed;
     o.now = h.now;
+    // Only the files a run reads are ever written from a recording into the replay's folder.
+    for (const engine::RecordedFile& f : h.files) {
+        if (std::find(std::begin(kPlayFiles), std::end(kPlayFiles), f.name) == std::end(kPlayFiles)) {
+            return engine::ScriptError{f.line,
+                                       "the file " + engine::script_text::inQuotes(f.name) +
+                                           " is not one a recording keeps (CarsData.dat, notifications.json)"}
+                .describe(source);
+        }
+    }
     for (const engine::RecordedSetting& s : h.settings) {
         auto refuse = [&](const char* allowed) {
             return engine::ScriptError{s.line, "the setting " + engine::script_text::inQuotes(s.name) +

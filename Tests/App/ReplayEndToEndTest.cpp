@@ -227,6 +227,8 @@ TEST_F(HostileRecordingTest, AChangedLineIsRefusedWhereTheReplayParts) {
          "no object at 'RaceHud/Nowhere'"},
         {lineStarting(text_, "setting scene"), "setting scene moon", lineStarting(text_, "setting scene"),
          "the setting 'scene' takes start, garage or race, not 'moon'"},
+        {lineStarting(text_, "frames"), "file prefs.txt 0 00000000\nframes", lineStarting(text_, "frames"),
+         "the file 'prefs.txt' is not one a recording keeps"},
     };
     for (const auto& c : cases) {
         expectRefused(damaged(replaceLine(text_, c.line, c.with)), data(), c.refusedAt, c.message);
@@ -242,21 +244,22 @@ TEST_F(HostileRecordingTest, ARecordingOfAnotherVersionIsRefusedAtItsVersionLine
 }
 
 TEST(ReplayTest, OptionsThatComeFromTheRecordingAreRefusedBesideIt) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--replay", "r.rec", "--seed", "1"},
-                                                 {"--replay", "r.rec", "--autopilot", "drive"},
-                                                 {"--replay", "r.rec", "--script", "s.txt"},
-                                                 {"--replay", "r.rec", "--now", "2027-01-01T00:00:00"},
-                                                 {"--replay", "r.rec", "--dt", "0.1"},
-                                                 {"--replay", "r.rec", "--daily"},
-                                                 {"--replay", "r.rec", "--ads", "off"},
-                                                 {"--replay", "r.rec", "--scene", "race"},
-                                                 {"--replay", "r.rec", "--record", "s.rec"},
-                                                 {"--replay", "r.rec", "--dev"},
-                                                 {"--replay", "r.rec", "--promo", "off"},
-                                                 {"--record", "r.rec", "--promo", "https://example.org/s.json"},
-                                                 {"--record"},
-                                                 {"--replay"},
-                                                 {"--daily", "--scene", "garage"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--replay", "r.rec", "--seed", "1"},
+          {"--replay", "r.rec", "--autopilot", "drive"},
+          {"--replay", "r.rec", "--script", "s.txt"},
+          {"--replay", "r.rec", "--now", "2027-01-01T00:00:00"},
+          {"--replay", "r.rec", "--dt", "0.1"},
+          {"--replay", "r.rec", "--daily"},
+          {"--replay", "r.rec", "--ads", "off"},
+          {"--replay", "r.rec", "--scene", "race"},
+          {"--replay", "r.rec", "--record", "s.rec"},
+          {"--replay", "r.rec", "--dev"},
+          {"--replay", "r.rec", "--promo", "off"},
+          {"--record", "r.rec", "--promo", "https://example.org/s.json"},
+          {"--record"},
+          {"--replay"},
+          {"--daily", "--scene", "garage"}}) {
         const test::RunResult r = runVelkora(args);
         EXPECT_EQ(r.exitCode, 2) << args.back() << ": " << r.err;
     }
