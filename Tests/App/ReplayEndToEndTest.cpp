@@ -126,6 +126,8 @@ TEST(ReplayTest, AWholeSessionReplaysOnItsOwnCopyOfTheData) {
     const fs::path data = dir.path() / "data";
     const fs::path walk = dir.path() / "walk.txt";
     writeFile(walk, "3.0  click Menu/Splash\n"
+                    "3.2  click Menu/Rewards/DailyReward/Window/Claim\n"
+                    "3.3  click Menu/Rewards/DailyReward/ClaimPopup/Window/Ok\n"
                     "3.5  click Menu/Garage/GarageScreen/Play\n"
                     "4.0  click Menu/GameType/Window/TwoWays\n"
                     "4.5  click Menu/Location/Window/WorldB\n"
@@ -138,8 +140,9 @@ TEST(ReplayTest, AWholeSessionReplaysOnItsOwnCopyOfTheData) {
     run({"--data-dir", data.string(), "--scene", "race", "--seed", "9", "--autopilot", "crash",
          "--quit-after", "50"});
     const fs::path recording = dir.path() / "session.rec";
-    const nlohmann::json played = run({"--data-dir", data.string(), "--seed", "7", "--autopilot", "crash",
-                                       "--script", walk.string(), "--record", recording.string()});
+    const nlohmann::json played =
+        run({"--data-dir", data.string(), "--seed", "7", "--autopilot", "crash", "--script", walk.string(),
+             "--quit-after", "100", "--record", recording.string()});
     ASSERT_EQ(played.value("scene", ""), "garage");
     const std::string text = readFile(recording);
     EXPECT_NE(text.find("pref int usercash "), std::string::npos);
@@ -298,6 +301,8 @@ TEST(DailyRunEndToEndTest, TheSameDayIsTheSameRaceAndAnotherDayIsAnother) {
     // distance may end a metre apart: something of the race before carries over into the next).
     const fs::path walk = dir.path() / "walk.txt";
     writeFile(walk, "3.0  click Menu/Splash\n"
+                    "3.2  click Menu/Rewards/DailyReward/Window/Claim\n"
+                    "3.3  click Menu/Rewards/DailyReward/ClaimPopup/Window/Ok\n"
                     "3.5  click Menu/Garage/GarageScreen/Play\n"
                     "4.0  click Menu/GameType/Window/TwoWays\n"
                     "4.5  click Menu/Location/Window/WorldB\n"
