@@ -1,4 +1,5 @@
 #include "Content/Layouts/Common/HudSprites.h"
+#include "Content/Layouts/Common/ScreenAnimation.h"
 #include "Content/Layouts/Common/UiBuilder.h"
 #include "Content/Layouts/Menu/MenuLayouts.h"
 #include "Content/Layouts/Menu/MenuLayoutsInternal.h"
@@ -44,32 +45,6 @@ void setUpCanvas(SceneObject& root, int sortOrder) {
 namespace {
 
 // Screens fade and grow in, and fade out; touches wait while they move.
-void animate(SceneObject* screen) {
-    auto* a = screen->addComponent<PanelTweenAnimation>();
-    a->In = true;
-    a->useFadeIn = true;
-    a->fadeInDuration = 0.25f;
-    a->fadeInEasing = engine::Ease::OutQuad;
-    a->useScaleIn = true;
-    a->scaleInFromValue = glm::vec3(0.92f);
-    a->scaleInDuration = 0.3f;
-    a->Out = true;
-    a->useFadeOut = true;
-    a->fadeOutDuration = 0.2f;
-    a->fadeOutEasing = engine::Ease::InQuad;
-}
-
-void hide(SceneObject* screen) {
-    if (!screen || !screen->activeSelf()) {
-        return;
-    }
-    if (auto* a = screen->getComponent<PanelTweenAnimation>()) {
-        a->DoGameObjectDisable();
-    } else {
-        screen->setActive(false);
-    }
-}
-
 // A big choice button: caption on top, a second line below it.
 engine::Button* choice(UiBuilder& ui, const char* name, engine::Transform* parent, float x,
                        const char* caption, engine::Text** secondLine) {
@@ -127,7 +102,7 @@ void buildGameType(UiBuilder& ui, SceneObject* root, MenuScreensLayout& layout) 
                                       nullptr, "IconClose", kButtonQuiet);
     MenuScreensLayout* menus = &layout;
     auto next = [menus] {
-        hide(menus->gameTypePanel);
+        hideScreen(menus->gameTypePanel);
         menus->locationPanel->setActive(true);
     };
     oneWay->onClick.addListener([panel, next] {
@@ -145,8 +120,8 @@ void buildGameType(UiBuilder& ui, SceneObject* root, MenuScreensLayout& layout) 
         }
         menus->master->startGame();
     });
-    close->onClick.addListener([screen] { hide(screen); });
-    animate(screen);
+    close->onClick.addListener([screen] { hideScreen(screen); });
+    animateScreen(screen);
     screen->setActive(false);
     layout.gameTypePanel = screen;
     layout.master->panels.push_back(panel);
@@ -184,8 +159,8 @@ void buildLocation(UiBuilder& ui, SceneObject* root, MenuScreensLayout& layout) 
         screen->setActive(false);
         menus->gameTypePanel->setActive(true);
     });
-    close->onClick.addListener([screen] { hide(screen); });
-    animate(screen);
+    close->onClick.addListener([screen] { hideScreen(screen); });
+    animateScreen(screen);
     screen->setActive(false);
     layout.locationPanel = screen;
     layout.master->panels.push_back(panel);
@@ -227,9 +202,9 @@ void buildPopUp(UiBuilder& ui, SceneObject* root, MenuScreensLayout& layout) {
     cancel->sceneObject().addComponent<CancelButton>();
     // The pop-up's own wiring: either button closes it.
     for (engine::Button* b : {confirm, cancel}) {
-        b->onClick.addListener([screen] { hide(screen); });
+        b->onClick.addListener([screen] { hideScreen(screen); });
     }
-    animate(screen);
+    animateScreen(screen);
     screen->setActive(false);
     layout.popup = screen;
     layout.master->popupPanel = screen;
@@ -249,8 +224,8 @@ void buildQuit(UiBuilder& ui, SceneObject* root, MenuScreensLayout& layout) {
             scenes->quitGame();
         }
     });
-    no->onClick.addListener([screen] { hide(screen); });
-    animate(screen);
+    no->onClick.addListener([screen] { hideScreen(screen); });
+    animateScreen(screen);
     screen->setActive(false);
     layout.quitPanel = screen;
 }
@@ -289,12 +264,12 @@ SceneObject* buildMenuScreens(engine::Runtime& r, HudSprites& sprites) {
     buildLocation(ui, root, *layout);
 
     SettingsControls settings = buildSettingsWindow(ui, tf(root));
-    animate(settings.screen);
+    animateScreen(settings.screen);
     layout->settingsScreen = settings.screen;
     layout->settings = attachSettingsPanel(*root, settings);
     if (settings.close) {
         SceneObject* screen = settings.screen;
-        settings.close->onClick.addListener([screen] { hide(screen); });
+        settings.close->onClick.addListener([screen] { hideScreen(screen); });
     }
 
     buildPopUp(ui, root, *layout);

@@ -1,6 +1,7 @@
 #include "Content/Layouts/Rewards/RewardsLayout.h"
 
 #include "Content/Layouts/Common/HudSprites.h"
+#include "Content/Layouts/Common/ScreenAnimation.h"
 #include "Content/Layouts/Common/UiBuilder.h"
 #include "Content/Layouts/Menu/MenuLayouts.h"
 #include "Engine/Core/Runtime.h"
@@ -69,33 +70,6 @@ public:
     engine::Button* freeRewards = nullptr;
     engine::Button* share = nullptr;
 };
-
-// Screens fade and grow in, and fade out, as the other menu screens do.
-void animate(SceneObject* screen) {
-    auto* a = screen->addComponent<PanelTweenAnimation>();
-    a->In = true;
-    a->useFadeIn = true;
-    a->fadeInDuration = 0.25f;
-    a->fadeInEasing = engine::Ease::OutQuad;
-    a->useScaleIn = true;
-    a->scaleInFromValue = glm::vec3(0.92f);
-    a->scaleInDuration = 0.3f;
-    a->Out = true;
-    a->useFadeOut = true;
-    a->fadeOutDuration = 0.2f;
-    a->fadeOutEasing = engine::Ease::InQuad;
-}
-
-void hide(SceneObject* screen) {
-    if (!screen || !screen->activeSelf()) {
-        return;
-    }
-    if (auto* a = screen->getComponent<PanelTweenAnimation>()) {
-        a->DoGameObjectDisable();
-    } else {
-        screen->setActive(false);
-    }
-}
 
 engine::Button* closeButton(UiBuilder& ui, SceneObject* window) {
     return ui.button("Close", tf(window), kTopRight, {-36.0f, 36.0f}, {52.0f, 52.0f}, nullptr, "IconClose",
@@ -186,7 +160,7 @@ SceneObject* buildDailyReward(engine::Runtime& r, HudSprites& sprites) {
     popup->setActive(false);
     daily->claimpopup = popup;
     daily->claimDailyRewardReferences = refs;
-    animate(screen);
+    animateScreen(screen);
     return screen;
 }
 
@@ -252,7 +226,7 @@ SceneObject* buildFreeRewards(engine::Runtime& r, HudSprites& sprites) {
     rewards->fbtick = tick(ui, "FacebookClaimed", window, 115.0f);
     rewards->twittick = tick(ui, "TwitterClaimed", window, 345.0f);
     layout->close = closeButton(ui, window);
-    animate(screen);
+    animateScreen(screen);
     screen->setActive(false);
     return screen;
 }
@@ -269,7 +243,7 @@ SceneObject* buildRewardClaimed(engine::Runtime& r, HudSprites& sprites) {
     popup->txtDiamondAmount =
         amountRow(ui, "Diamonds", window, {40.0f, 180.0f}, "IconDiamond", kDiamond, 36, &popup->diamondGroup);
     layout->ok = ui.button("Ok", tf(window), kBottom, {0.0f, -52.0f}, {200.0f, 60.0f}, "IAP/OK");
-    animate(screen);
+    animateScreen(screen);
     screen->setActive(false);
     return screen;
 }
@@ -290,7 +264,7 @@ SceneObject* buildRating(engine::Runtime& r, HudSprites& sprites) {
                               nullptr, kButtonQuiet);
     layout->never = ui.button("Never", tf(window), kBottom, {210.0f, -60.0f}, {190.0f, 64.0f},
                               "REWARDS/NEVER", nullptr, kButtonQuiet);
-    animate(screen);
+    animateScreen(screen);
     screen->setActive(false);
     return screen;
 }
@@ -349,8 +323,8 @@ void buildRewardScreens(engine::Runtime& r, MenuScreensLayout& menus) {
             rewards->ClickedClaim();
             claim->setInteractable(!rewards->claimedNow());
         });
-        l->close->onClick.addListener([daily] { hide(daily); });
-        l->popupOk->onClick.addListener([daily] { hide(daily); });
+        l->close->onClick.addListener([daily] { hideScreen(daily); });
+        l->popupOk->onClick.addListener([daily] { hideScreen(daily); });
     }
     if (auto* l = layoutOf<FreeRewardsLayout>(free)) {
         FreeRewardsManager* rewards = free->getComponent<FreeRewardsManager>();
@@ -360,21 +334,21 @@ void buildRewardScreens(engine::Runtime& r, MenuScreensLayout& menus) {
         l->video->onClick.addListener([rewards] { rewards->ClaimVideo(); });
         l->facebook->onClick.addListener([rewards] { rewards->ClaimFacebook(); });
         l->twitter->onClick.addListener([rewards] { rewards->ClaimTwitter(); });
-        l->close->onClick.addListener([free] { hide(free); });
+        l->close->onClick.addListener([free] { hideScreen(free); });
     }
     if (auto* l = layoutOf<RewardClaimedLayout>(claimed)) {
-        l->ok->onClick.addListener([claimed] { hide(claimed); });
+        l->ok->onClick.addListener([claimed] { hideScreen(claimed); });
     }
     if (auto* l = layoutOf<RatingLayout>(rating)) {
         auto* functions = rating->getComponent<AskForRatingFunctions>();
         l->rate->onClick.addListener([functions, rating] {
             functions->OpenUrl();
-            hide(rating);
+            hideScreen(rating);
         });
-        l->later->onClick.addListener([rating] { hide(rating); });
+        l->later->onClick.addListener([rating] { hideScreen(rating); });
         l->never->onClick.addListener([functions, rating] {
             functions->NeverShowAgain();
-            hide(rating);
+            hideScreen(rating);
         });
     }
     // The back key closes the topmost of them first.
