@@ -74,9 +74,23 @@ bool announcedSize(std::span<const std::uint8_t> b, ImageFormat format, std::uin
     return false;
 }
 
+// stb's own words, as one line: some of its messages carry line breaks, and a reason goes into
+// a single log line.
 std::string failureReason() {
     const char* why = stbi_failure_reason();
-    return why ? why : "unknown reason";
+    std::string line;
+    for (const char* c = why ? why : ""; *c; ++c) {
+        const bool blank = static_cast<unsigned char>(*c) <= ' ' || *c == 0x7f;
+        if (!blank) {
+            line += *c;
+        } else if (!line.empty() && line.back() != ' ') {
+            line += ' ';
+        }
+    }
+    while (!line.empty() && line.back() == ' ') {
+        line.pop_back();
+    }
+    return line.empty() ? "unknown reason" : line;
 }
 
 } // namespace

@@ -44,7 +44,6 @@ void setUpCanvas(SceneObject& root, int sortOrder) {
 
 namespace {
 
-// Screens fade and grow in, and fade out; touches wait while they move.
 // A big choice button: caption on top, a second line below it.
 engine::Button* choice(UiBuilder& ui, const char* name, engine::Transform* parent, float x,
                        const char* caption, engine::Text** secondLine) {

@@ -41,6 +41,14 @@ std::vector<std::uint8_t> pngAnnouncing(std::uint32_t w, std::uint32_t h) {
     return png;
 }
 
+// A 5 x 1 PNG followed by a chunk stb does not know, whose failure message has line breaks.
+const std::vector<std::uint8_t> kUnknownChunk = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x01, 0x08, 0x00, 0x00, 0x00, 0x00, 0x33,
+    0x95, 0x3b, 0x2f, 0x00, 0x00, 0x00, 0x0e, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x60,
+    0x50, 0xb5, 0xca, 0x9f, 0x02, 0x00, 0x02, 0xea, 0x01, 0x73, 0xd3, 0xe1, 0xcc, 0xc2, 0x00,
+    0x00, 0x00, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x42, 0x60, 0x82};
+
 std::vector<std::uint8_t> bytesOf(std::string_view text) {
     return {text.begin(), text.end()};
 }
@@ -104,6 +112,7 @@ TEST(ImageCodecTest, RefusesWhatTheLimitsOrTheBytesDoNotAllow) {
         {"JPEG not allowed", encodeJpeg(gradient(2, 2)), pngOnly, ImageError::NotAnImage, "not a PNG image"},
         {"truncated pixel data", truncated, {}, ImageError::Damaged, "damaged PNG image"},
         {"header without pixel data", headerOnly, {}, ImageError::Damaged, "damaged PNG image"},
+        {"a chunk stb does not know", kUnknownChunk, {}, ImageError::Damaged, "damaged PNG image"},
         {"signature alone",
          std::vector<std::uint8_t>(good.begin(), good.begin() + 8),
          {},
@@ -115,6 +124,7 @@ TEST(ImageCodecTest, RefusesWhatTheLimitsOrTheBytesDoNotAllow) {
         EXPECT_FALSE(r) << c.name;
         EXPECT_EQ(r.error, c.error) << c.name << ": " << r.reason;
         EXPECT_NE(r.reason.find(c.reason), std::string::npos) << c.name << ": " << r.reason;
+        EXPECT_EQ(r.reason.find_first_of("\r\n"), std::string::npos) << c.name << ": one log line";
     }
 }
 
