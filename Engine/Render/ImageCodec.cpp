@@ -74,6 +74,25 @@ bool announcedSize(std::span<const std::uint8_t> b, ImageFormat format, std::uin
     return false;
 }
 
+// Every PNG chunk up to the end marker lies within the data. stb trusts a chunk's declared length
+// and grows its buffer to it before reading, so a few hundred bytes could otherwise make it ask
+// for gigabytes.
+bool pngChunksFit(std::span<const std::uint8_t> b) {
+    std::size_t i = sizeof kPngSignature;
+    while (i + 8 <= b.size()) {
+        const std::uint64_t length = bigEndian(b.data() + i, 4);
+        const bool end = std::memcmp(b.data() + i + 4, "IEND", 4) == 0;
+        if (i + 12 + length > b.size()) {
+            return false; // length, type, data and checksum must all be there
+        }
+        if (end) {
+            return true;
+        }
+        i += 12 + static_cast<std::size_t>(length);
+    }
+    return i == b.size(); // ends between chunks (no end marker): stb judges the rest
+}
+
 // stb's own words, as one line: some of its messages carry line breaks, and a reason goes into
 // a single log line.
 std::string failureReason() {
@@ -142,6 +161,10 @@ ImageDecodeResult decodeImage(std::span<const std::uint8_t> bytes, const ImageLi
         return failure(format, ImageError::TooLarge,
                        name + " image " + size + " exceeds " + std::to_string(limits.maxWidth) + "x" +
                            std::to_string(limits.maxHeight));
+    }
+    if (format == ImageFormat::Png && !pngChunksFit(bytes)) {
+        return failure(format, ImageError::Damaged,
+                       "damaged PNG image (a chunk runs past the end of the data)");
     }
     const auto length = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
