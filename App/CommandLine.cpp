@@ -31,7 +31,6 @@ const char* usageText() {
            "live\n"
            "  --promo off|URL                  no cross-promotion this run, or the address of its settings\n"
            "                                   document (default: the game's own, see README)\n"
-           "  --dev                            the editor's stand-in: developer cheats are live\n"
            "  --record FILE                    write a recording of the run (see README: Replays)\n"
            "  --replay FILE                    play a recording back (headless, or in the window to watch)\n"
            "  --daily                          start the daily run: the race of the day's seed\n"
