@@ -1,5 +1,6 @@
 #include "App/CommandLine.h"
 
+#include "Engine/Compat/FloatChars.h"
 #include "Engine/Services/Web/WebRequest.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ constexpr float kMaxFrameSeconds = 1.0f;
 bool parseDouble(const std::string& text, double& out) {
     const char* begin = text.data();
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(begin, end, out);
+    auto [ptr, ec] = engine::fromChars(begin, end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

@@ -4,7 +4,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#else
+// OpenAL implementations without the extension header (the browser's, through Emscripten) also
+// report no ALC_EXT_disconnect, so the query below is never made there.
+#define ALC_CONNECTED 0x313
+#endif
 
 #include <array>
 #include <cmath>

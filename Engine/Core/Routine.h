@@ -1,6 +1,7 @@
 #pragma once
 
-#include <coroutine>
+#include "Engine/Compat/Coroutine.h"
+
 #include <cstddef>
 #include <exception>
 #include <functional>

@@ -1,5 +1,6 @@
 #include "Engine/Script/Recording.h"
 
+#include "Engine/Compat/FloatChars.h"
 #include "Engine/Script/ScriptText.h"
 #include "Engine/Storage/Crc32.h"
 
@@ -779,13 +780,13 @@ std::optional<std::string> unescape(std::string_view word) {
 
 std::string number(float v) {
     char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    const auto [end, ec] = toChars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, ec == std::errc() ? end : buffer);
 }
 
 std::string number(double v) {
     char buffer[40];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    const auto [end, ec] = toChars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, ec == std::errc() ? end : buffer);
 }
 

@@ -1,5 +1,7 @@
 #include "Engine/Script/ScriptText.h"
 
+#include "Engine/Compat/FloatChars.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -86,7 +88,7 @@ std::vector<std::string_view> split(std::string_view s) {
 
 std::optional<double> number(std::string_view token) {
     double v = 0.0;
-    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
+    const auto [end, ec] = fromChars(token.data(), token.data() + token.size(), v);
     if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(v)) {
         return std::nullopt;
     }
@@ -145,7 +147,7 @@ std::optional<float> toFloat(double v) {
 
 std::optional<float> floatNumber(std::string_view token) {
     float v = 0.0f;
-    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
+    const auto [end, ec] = fromChars(token.data(), token.data() + token.size(), v);
     if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(v)) {
         return std::nullopt;
     }

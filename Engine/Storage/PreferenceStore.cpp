@@ -1,9 +1,10 @@
 #include "Engine/Storage/PreferenceStore.h"
 
+#include "Engine/Compat/BitCast.h"
+#include "Engine/Compat/FloatChars.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Storage/AtomicFile.h"
 
-#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -94,7 +95,7 @@ std::string shown(std::string_view text) {
 template <typename T> std::optional<T> parseNumber(std::string_view text) {
     T value{};
     const char* end = text.data() + text.size();
-    auto [ptr, error] = std::from_chars(text.data(), end, value);
+    auto [ptr, error] = fromChars(text.data(), end, value);
     if (text.empty() || error != std::errc() || ptr != end) {
         return std::nullopt;
     }
@@ -106,7 +107,7 @@ bool sameValue(const auto& a, const auto& b) {
         return false;
     }
     if (const float* fa = std::get_if<float>(&a)) {
-        return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+        return bitCast<std::uint32_t>(*fa) == bitCast<std::uint32_t>(std::get<float>(b));
     }
     return a == b;
 }
@@ -260,7 +261,7 @@ StorageStatus PreferenceStore::setFromText(std::string_view key, PreferenceKind 
 
 std::string PreferenceStore::formatFloat(float value) {
     char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, error] = toChars(buffer, buffer + sizeof buffer, value);
     return error == std::errc() ? std::string(buffer, end) : std::string("nan");
 }
 

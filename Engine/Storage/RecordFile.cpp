@@ -1,10 +1,10 @@
 #include "Engine/Storage/RecordFile.h"
 
+#include "Engine/Compat/BitCast.h"
 #include "Engine/Storage/AtomicFile.h"
 #include "Engine/Storage/Crc32.h"
 
 #include <algorithm>
-#include <bit>
 #include <limits>
 #include <unordered_set>
 
@@ -90,11 +90,11 @@ private:
         return true;
     }
     bool value(float v, int) {
-        u32(std::bit_cast<std::uint32_t>(v));
+        u32(bitCast<std::uint32_t>(v));
         return true;
     }
     bool value(double v, int) {
-        u64(std::bit_cast<std::uint64_t>(v));
+        u64(bitCast<std::uint64_t>(v));
         return true;
     }
     bool value(const std::string& v, int) { return text(v, "a string"); }
@@ -264,7 +264,7 @@ private:
         if (!u32(u, "float")) {
             return false;
         }
-        v = std::bit_cast<float>(u);
+        v = bitCast<float>(u);
         return true;
     }
     bool item(std::string& v, int) {
@@ -335,7 +335,7 @@ private:
             if (!u64(u, "double")) {
                 return false;
             }
-            out.emplace<double>(std::bit_cast<double>(u));
+            out.emplace<double>(bitCast<double>(u));
             return true;
         }
         case FieldKind::String: {

@@ -162,9 +162,13 @@ void UiRaceMaster::refreshDashboard() {
         return;
     }
     char buf[32];
+    const auto digits = [&buf](auto value) {
+        return std::string_view(
+            buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf));
+    };
     if (const auto speed = static_cast<unsigned>(car->carDashboard.actualRealSpeed); speed != shownSpeed_) {
         shownSpeed_ = speed;
-        write(speedText, std::string_view(buf, std::to_chars(buf, buf + sizeof buf, speed).ptr));
+        write(speedText, digits(speed));
     }
     if (const int metres = race->DistanceTraveled(); metres != shownDistance_) {
         shownDistance_ = metres;
@@ -179,7 +183,7 @@ void UiRaceMaster::refreshDashboard() {
     }
     if (const int score = race->TotalScore(); score != shownScore_) {
         shownScore_ = score;
-        const std::string_view shown(buf, std::to_chars(buf, buf + sizeof buf, score).ptr);
+        const std::string_view shown = digits(score);
         if (write(totalScoreText, shown) && tweenTotalScore && !tweenTotalScore->isPlaying()) {
             tweenTotalScore->restart();
         }

@@ -1,5 +1,6 @@
 #include "Engine/Services/Analytics/Analytics.h"
 
+#include "Engine/Compat/FloatChars.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Services/Analytics/JsonLinesAnalyticsSink.h"
@@ -27,7 +28,7 @@ State& state() {
 // 12.300000190734863), so the recorded number is the one the game meant.
 double decimalValue(float value) {
     char buffer[48];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
+    const auto [end, ec] = toChars(buffer, buffer + sizeof buffer - 1, value);
     if (ec != std::errc()) {
         return value;
     }

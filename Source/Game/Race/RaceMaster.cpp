@@ -1,5 +1,6 @@
 #include "Source/Game/Race/RaceMaster.h"
 
+#include "Engine/Compat/FloatChars.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/MathUtil.h"
 #include "Engine/Core/Runtime.h"
@@ -403,7 +404,7 @@ std::string RaceMaster::formatKilometres(int metres) {
     // exactly as printf does, without its parsing.)
     const int decimals = km < 10.0 ? 2 : km < 100.0 ? 1 : 0;
     char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, km, std::chars_format::fixed, decimals);
+    const auto result = engine::toChars(buf, buf + sizeof buf, km, std::chars_format::fixed, decimals);
     return std::string(buf, result.ptr);
 }
 
