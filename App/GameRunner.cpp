@@ -6,6 +6,9 @@
 #include "App/SaveProblemNotice.h"
 #include "App/UiListing.h"
 #include "App/WindowedRun.h"
+#ifdef __EMSCRIPTEN__
+#include "App/Web/BrowserLoop.h"
+#endif
 
 #include "Content/ContentRegistry.h"
 #include "Content/Data/DataAssets.h"
@@ -111,10 +114,14 @@ nlohmann::json raceSummary(engine::Runtime& runtime) {
     return s;
 }
 
-void printSummary(nlohmann::json s) {
+void addProfile(nlohmann::json& s) {
     const ProfileDataContainer* profile = ProfileDataContainer::instance;
     s["cash"] = profile ? profile->getUserCash() : engine::Preferences::getInt("usercash", 0);
     s["diamonds"] = profile ? profile->getUserDiamonds() : engine::Preferences::getInt("userdiamonds", 0);
+}
+
+void printSummary(nlohmann::json s) {
+    addProfile(s);
     std::printf("%s\n", s.dump().c_str());
     std::fflush(stdout);
 }
@@ -143,6 +150,9 @@ void installPlatformServices(engine::Runtime& runtime, const RunOptions& options
 }
 
 bool hasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true; // the page's canvas
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
@@ -166,7 +176,8 @@ void installEngineSystems(engine::Runtime& runtime, const RunOptions& options) {
     runtime.system<engine::JavaMessageSystem>();
 }
 
-int runGame(const RunOptions& given) {
+std::unique_ptr<GameSession> startGame(const RunOptions& given, int& status) {
+    status = 1;
     RunOptions options = given;
     // A replay brings its seed, clock and settings, and runs on its own copy of the data.
     std::optional<engine::Recording> replay;
@@ -177,30 +188,30 @@ int runGame(const RunOptions& given) {
                                          : replayOptions(parsed.recording.header, given.replay, options);
         if (!error.empty()) {
             std::fprintf(stderr, "velkora: %s\n", error.c_str());
-            return 1;
+            return nullptr;
         }
         replay = std::move(parsed.recording);
     }
     if (!options.headless && !hasDisplay()) {
         std::fprintf(stderr, "velkora: no display here (DISPLAY is not set), so the game window can't open; "
                              "run with --headless\n");
-        return 1;
+        return nullptr;
     }
     engine::Log::setVerbose(options.verbose);
     if (replay) {
         auto folder = engine::DataFolder::choose(engine::DataFolder::fromEnvironment(options.dataDir));
         if (!folder) {
             std::fprintf(stderr, "velkora: no usable data folder: %s\n", folder.error().c_str());
-            return 1;
+            return nullptr;
         }
         options.dataDir = (*folder / kReplayFolder).string();
         if (std::string error = prepareReplayFolder(options.dataDir, replay->header); !error.empty()) {
             std::fprintf(stderr, "velkora: %s\n", error.c_str());
-            return 1;
+            return nullptr;
         }
     }
     if (!openDataFolder(options.dataDir, engine::DataAccess::Play, true)) {
-        return 1;
+        return nullptr;
     }
     if (!engine::Services::saveProblem().empty()) {
         engine::Log::warning("Progress will not be saved this run: " + engine::Services::saveProblem());
@@ -211,14 +222,15 @@ int runGame(const RunOptions& given) {
     if (!options.record.empty()) {
         if (std::string error = startRecordingHeader(options, seed, recordingHeader); !error.empty()) {
             std::fprintf(stderr, "velkora: %s\n", error.c_str());
-            return 1;
+            return nullptr;
         }
     }
 
     engine::Analytics::openLocalSink(engine::Services::dataFolder());
     engine::Localization::load(engine::Services::contentFolder() / "Localization");
 
-    engine::Runtime runtime;
+    auto session = std::make_unique<GameSession>(options);
+    engine::Runtime& runtime = session->runtime;
     runtime.setHeadless(options.headless);
     runtime.setEditor(options.dev);
     if (options.now) {
@@ -231,13 +243,12 @@ int runGame(const RunOptions& given) {
     installEngineSystems(runtime, options);
     installPlatformServices(runtime, options, replay ? &replay->header : nullptr);
     // The window comes before the scenes so they are built for its screen size.
-    std::unique_ptr<WindowedRun> windowed;
     if (!options.headless) {
         std::string error;
-        windowed = WindowedRun::open(runtime, &error);
-        if (!windowed) {
+        session->windowed = WindowedRun::open(runtime, &error);
+        if (!session->windowed) {
             std::fprintf(stderr, "velkora: the game window can't open: %s\n", error.c_str());
-            return 1;
+            return nullptr;
         }
     }
     if (replay) {
@@ -252,39 +263,38 @@ int runGame(const RunOptions& given) {
         runtime.system<engine::GraphicsQuality>().setPreset(preset);
     };
     settings.applyQuality(settings.QualityLevel());
-    struct ApplierReset {
-        SettingsDataContainer& settings;
-        ~ApplierReset() { settings.qualityPresetApplier = nullptr; } // the runtime goes first
-    } applierReset{settings};
+    session->qualityApplierSet = true; // unset by the session before the runtime goes
     if (!runtime.hasScene(options.scene)) {
         std::fprintf(stderr, "velkora: the scene '%s' is not part of this build\n", options.scene.c_str());
-        return 1;
+        return nullptr;
     }
     if (!options.script.empty()) {
         if (std::string error = engine::installInputScript(runtime, options.script); !error.empty()) {
             std::fprintf(stderr, "velkora: %s\n", error.c_str());
-            return 2;
+            status = 2;
+            return nullptr;
         }
     }
     if (!options.autopilot.empty() && !installAutopilot(runtime, options.autopilot)) {
-        return 2;
+        status = 2;
+        return nullptr;
     }
     if (!options.headless && !replay) {
         installDesktopTilt(runtime);
     }
-    engine::InputRecorder* recorder = nullptr;
     if (!options.record.empty()) {
         std::string error;
-        recorder =
+        session->recorder =
             engine::InputRecorder::install(runtime, options.record, recordingHeader, gameStateWords, error);
-        if (!recorder) {
+        if (!session->recorder) {
             std::fprintf(stderr, "velkora: %s\n", error.c_str());
-            return 1;
+            return nullptr;
         }
     }
-    engine::InputReplay* player =
-        replay ? &runtime.addSystem<engine::InputReplay>(std::move(*replay), given.replay, gameStateWords)
-               : nullptr;
+    if (replay) {
+        session->player =
+            &runtime.addSystem<engine::InputReplay>(std::move(*replay), given.replay, gameStateWords);
+    }
     if (options.scene != "start") {
         createPersistentObjects(runtime); // as the start scene would have
     }
@@ -299,36 +309,51 @@ int runGame(const RunOptions& given) {
     }
     runtime.loadScene(options.scene);
     installSaveProblemNotice(runtime);
+    status = 0;
+    return session;
+}
 
-    if (windowed && player) {
-        watchReplay(*windowed, *player, options);
-    } else if (windowed) {
-        windowed->run(options, recorder);
-    } else if (player) {
-        FocusHold hold;
-        bool held = false;
-        while (!runtime.quitRequested() &&
-               !(options.quitAfter && runtime.time().unscaledTime >= *options.quitAfter - 1e-9) &&
-               playReplayFrame(runtime, *player, hold, held)) {
-        }
-    } else {
-        const float dt = options.dt.value_or(1.0f / 60.0f);
-        while (!runtime.quitRequested()) {
-            if (options.quitAfter && runtime.time().unscaledTime >= *options.quitAfter - 1e-9) {
-                break;
-            }
-            runtime.frame(dt);
-        }
+GameSession::~GameSession() {
+    if (qualityApplierSet) {
+        DataAssets::shared().settings.qualityPresetApplier = nullptr;
     }
-    if (player && player->failed()) {
-        std::fprintf(stderr, "velkora: %s\n", player->failure().c_str());
+}
+
+bool stepGame(GameSession& session) {
+    engine::Runtime& runtime = session.runtime;
+    const RunOptions& options = session.options;
+    if (session.windowed) {
+        return session.windowed->frame(options, session.recorder);
+    }
+    if (runtime.quitRequested() ||
+        (options.quitAfter && runtime.time().unscaledTime >= *options.quitAfter - 1e-9)) {
+        return false;
+    }
+    if (session.player) {
+        return playReplayFrame(runtime, *session.player, session.replayHold, session.replayHeld);
+    }
+    runtime.frame(options.dt.value_or(1.0f / 60.0f));
+    return true;
+}
+
+nlohmann::json runSummary(GameSession& session) {
+    nlohmann::json s = raceSummary(session.runtime);
+    addProfile(s);
+    return s;
+}
+
+int finishGame(GameSession& session) {
+    engine::Runtime& runtime = session.runtime;
+    const RunOptions& options = session.options;
+    if (session.player && session.player->failed()) {
+        std::fprintf(stderr, "velkora: %s\n", session.player->failure().c_str());
         runtime.shutdown();
         engine::Services::close();
         engine::Log::closeFile();
         return 1;
     }
     // A recording that couldn't be written whole fails the run once the game has quit as usual.
-    std::string recordingError = recorder ? recorder->finish(runtime) : std::string();
+    std::string recordingError = session.recorder ? session.recorder->finish(runtime) : std::string();
 
     const nlohmann::json summary = raceSummary(runtime);
     if (options.listUi) {
@@ -349,6 +374,21 @@ int runGame(const RunOptions& given) {
         return 1;
     }
     return 0;
+}
+
+int runGame(const RunOptions& options) {
+    int status = 0;
+    std::unique_ptr<GameSession> session = startGame(options, status);
+    if (!session) {
+        return status;
+    }
+    if (session->windowed && session->player) {
+        watchReplay(*session->windowed, *session->player, session->options);
+    } else {
+        while (stepGame(*session)) {
+        }
+    }
+    return finishGame(*session);
 }
 
 int runPrefs(const PrefsCommand& cmd) {

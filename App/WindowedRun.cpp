@@ -4,7 +4,6 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Input/InputState.h"
-#include "Engine/Platform/Window.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/SceneRenderer.h"
 #include "Engine/Script/InputRecorder.h"
@@ -182,7 +181,7 @@ std::unique_ptr<WindowedRun> WindowedRun::open(engine::Runtime& runtime, std::st
     config.resizable = true;
     config.vsync = true;
     std::string reason;
-    run->window_ = engine::Window::create(config, &reason);
+    run->window_ = engine::PlatformWindow::create(config, &reason);
     if (run->window_) {
         run->renderer_ = engine::Renderer::create(*run->window_, &reason);
     }
@@ -259,32 +258,52 @@ void WindowedRun::screenshot(const RunOptions& options) {
     }
 }
 
-void WindowedRun::run(const RunOptions& options, engine::InputRecorder* recorder) {
-    lastFrame_ = std::chrono::steady_clock::now();
-    while (!runtime_.quitRequested() && !window_->shouldClose()) {
-        if (options.quitAfter && runtime_.time().unscaledTime >= *options.quitAfter - 1e-9) {
-            break;
-        }
-        pollInput();
-        followScreenSize();
-        const std::uint64_t drawn = sceneRenderer_->framesDrawn();
-        if (recorder) {
-            recorder->setHeld(focusHold_.holding());
-        }
-        runtime_.frame(nextFrameSeconds(options));
-        const bool drewThisFrame = sceneRenderer_->framesDrawn() != drawn;
+bool WindowedRun::frame(const RunOptions& options, engine::InputRecorder* recorder) {
+    if (!started_) {
+        started_ = true;
+        lastFrame_ = std::chrono::steady_clock::now();
+    }
+    if (runtime_.quitRequested() || window_->shouldClose()) {
+        return false;
+    }
+    if (options.quitAfter && runtime_.time().unscaledTime >= *options.quitAfter - 1e-9) {
+        return false;
+    }
+    pollInput();
+    followScreenSize();
+    const std::uint64_t drawn = sceneRenderer_->framesDrawn();
+    if (recorder) {
+        recorder->setHeld(focusHold_.holding());
+    }
+    runtime_.frame(nextFrameSeconds(options));
+    const bool drewThisFrame = sceneRenderer_->framesDrawn() != drawn;
+    if constexpr (engine::kHostPacesFrames) {
+        // The browser calls the frames at the display's refresh, and none while the page is hidden.
         if (drewThisFrame) {
             screenshot(options);
-            window_->swapBuffers();
-            // A fixed --dt is a scripted run that does not follow the clock: it runs as fast as it can.
-            if (!options.dt) {
-                std::this_thread::sleep_for(limiter_.afterFrame(std::chrono::steady_clock::now()));
-            }
-        } else {
-            // Minimised: nothing to show and no vsync to wait for.
-            std::this_thread::sleep_for(limiter_.period());
         }
+        return true;
     }
+    if (drewThisFrame) {
+        screenshot(options);
+        window_->swapBuffers();
+        // A fixed --dt is a scripted run that does not follow the clock: it runs as fast as it can.
+        if (!options.dt) {
+            std::this_thread::sleep_for(limiter_.afterFrame(std::chrono::steady_clock::now()));
+        }
+    } else {
+        // Minimised: nothing to show and no vsync to wait for.
+        std::this_thread::sleep_for(limiter_.period());
+    }
+    return true;
+}
+
+void WindowedRun::holdNow() {
+    runtime_.system<engine::InputState>().releaseAll();
+    gamepadKeys_.reset();
+    focusHold_.update(true, runtime_);
+    // The time away is not game time: the next frame counts from when the page is back.
+    started_ = false;
 }
 
 } // namespace velkora::app

@@ -4,6 +4,7 @@
 #include "Engine/Platform/Gamepad.h"
 #include "Engine/Platform/InputEvent.h"
 #include "Engine/Platform/Keys.h"
+#include "Engine/Platform/PlatformWindow.h"
 
 #include <array>
 #include <chrono>
@@ -17,7 +18,6 @@ class InputState;
 class Renderer;
 class Runtime;
 class SceneRenderer;
-class Window;
 } // namespace engine
 
 namespace velkora::app {
@@ -105,17 +105,17 @@ private:
     Clock::time_point slot_; // when the next frame may begin, while limiting
 };
 
-// The game in a desktop window: the window (title "Velkora", 1280 x 720, resizable, vsync,
-// F11 toggles fullscreen), its OpenGL ES renderer and a SceneRenderer on the runtime. Each
-// frame: poll the window, feed keys, mouse, scroll and gamepads into the InputState, keep the
-// runtime's screen size equal to the framebuffer (the last non-empty one while minimised),
-// hold the game while the window has no focus, run the frame on the real frame time (clamped
-// to kMaxFrameSeconds; --dt replaces it with a fixed step), take the --screenshot, swap, and
-// on real time hold the frame rate to the display's refresh (FrameLimiter). A minimised window
-// draws nothing and waits a refresh period between frames.
-// The loop ends when the game quits, the close button is pressed or --quit-after is reached
-// (on the runtime's unscaled time, which a time scale of 0 does not stop); the caller then
-// shuts the runtime down as for any quit, which saves.
+// The game in a desktop window (or the browser page's canvas): the window (title "Velkora",
+// 1280 x 720, resizable, vsync, F11 toggles fullscreen), its OpenGL ES renderer and a
+// SceneRenderer on the runtime. Each frame: poll the window, feed keys, mouse, scroll, touches,
+// motion and gamepads into the InputState, keep the runtime's screen size equal to the
+// framebuffer (the last non-empty one while minimised), hold the game while the window has no
+// focus, run the frame on the real frame time (clamped to kMaxFrameSeconds; --dt replaces it with
+// a fixed step), take the --screenshot, swap, and on real time hold the frame rate to the
+// display's refresh (FrameLimiter; the browser paces its frames itself). A minimised window draws
+// nothing and waits a refresh period between frames. The run ends when the game quits, the close
+// button is pressed or --quit-after is reached (on the runtime's unscaled time, which a time scale
+// of 0 does not stop); the caller then shuts the runtime down as for any quit, which saves.
 class WindowedRun {
 public:
     static constexpr float kMaxFrameSeconds = 0.25f;
@@ -126,14 +126,17 @@ public:
     WindowedRun(const WindowedRun&) = delete;
     WindowedRun& operator=(const WindowedRun&) = delete;
 
-    // With a recorder, it is told before each frame whether the window holds the game.
-    void run(const RunOptions& options, engine::InputRecorder* recorder = nullptr);
+    // One frame; false (and nothing run) once the run is over. With a recorder, it is told
+    // before the frame whether the window holds the game.
+    bool frame(const RunOptions& options, engine::InputRecorder* recorder = nullptr);
+    // Holds the game at once, for a page whose frames stop while it is hidden.
+    void holdNow();
     // Writes the --screenshot once the run's time has reached --at.
     void screenshot(const RunOptions& options);
 
     engine::Runtime& runtime() { return runtime_; }
 
-    engine::Window& window() { return *window_; }
+    engine::PlatformWindow& window() { return *window_; }
     engine::Renderer& renderer() { return *renderer_; }
     engine::SceneRenderer& sceneRenderer() { return *sceneRenderer_; }
 
@@ -144,7 +147,7 @@ private:
     float nextFrameSeconds(const RunOptions& options);
 
     engine::Runtime& runtime_;
-    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::PlatformWindow> window_;
     std::unique_ptr<engine::Renderer> renderer_;
     engine::SceneRenderer* sceneRenderer_ = nullptr;
     GamepadKeys gamepadKeys_;
@@ -152,6 +155,7 @@ private:
     FrameLimiter limiter_;
     bool hadFocus_ = false;
     bool screenshotDone_ = false;
+    bool started_ = false;
     std::chrono::steady_clock::time_point lastFrame_;
 };
 
