@@ -177,6 +177,21 @@ void InputState::feed(const InputEvent& event) {
         break;
     case InputEvent::Type::FocusGained:
         break;
+    case InputEvent::Type::TouchDown:
+        feedTouch(event.finger, event.position, TouchPhase::Began);
+        break;
+    case InputEvent::Type::TouchMove:
+        feedTouch(event.finger, event.position, TouchPhase::Moved);
+        break;
+    case InputEvent::Type::TouchUp:
+        feedTouch(event.finger, event.position, TouchPhase::Ended);
+        break;
+    case InputEvent::Type::TouchCancel:
+        feedTouch(event.finger, event.position, TouchPhase::Canceled);
+        break;
+    case InputEvent::Type::Motion:
+        setAcceleration(event.acceleration);
+        break;
     }
 }
 

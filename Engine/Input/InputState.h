@@ -90,7 +90,8 @@ public:
     void setGamepad(const GamepadState& pad);
     // What setGamepad gave last, which the next frame reads.
     const GamepadState& pendingGamepad() const { return pendingGamepad_; }
-    // One event from the desktop window. A lost focus releases every held key and button.
+    // One event from the window (desktop or browser page). A lost focus releases every held key
+    // and button.
     void feed(const InputEvent& event);
     // Queues the release of every held key and mouse button and the cancel of every touch.
     void releaseAll();

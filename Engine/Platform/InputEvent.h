@@ -3,11 +3,12 @@
 #include "Engine/Platform/Keys.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 namespace engine {
 
 // One raw input event as the window received it, in arrival order.
-// Mouse positions are in framebuffer pixels (the UI's coordinates), origin top-left.
+// Mouse and touch positions are in framebuffer pixels (the UI's coordinates), origin top-left.
 struct InputEvent {
     enum class Type : std::uint8_t {
         KeyDown,
@@ -17,7 +18,12 @@ struct InputEvent {
         MouseUp,
         Scroll,
         FocusGained,
-        FocusLost
+        FocusLost,
+        TouchDown, // a touch screen's finger (the browser's canvas)
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        Motion // the device's motion sensor
     };
 
     Type type = Type::KeyDown;
@@ -27,6 +33,8 @@ struct InputEvent {
     MouseButton button = MouseButton::Left; // MouseDown / MouseUp
     glm::vec2 position{0.0f};               // mouse events: pointer position
     glm::vec2 scroll{0.0f};                 // Scroll: wheel offset (y > 0 is away from the user)
+    int finger = 0;                         // touch events: the finger's id while it is down
+    glm::vec3 acceleration{0.0f};           // Motion: in g, as InputState::acceleration reads it
 };
 
 } // namespace engine

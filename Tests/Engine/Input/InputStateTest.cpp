@@ -152,6 +152,35 @@ TEST_F(InputStateTest, InconsistentTouchesAreLoggedAndDropped) {
     EXPECT_TRUE(log.contains(LogLevel::Warning, "Input::getTouch: index 0 is out of range (0 touches)"));
 }
 
+TEST_F(InputStateTest, WindowTouchAndMotionEventsReachTheTouchesAndAcceleration) {
+    auto event = [](InputEvent::Type type, int finger, glm::vec2 position) {
+        InputEvent e;
+        e.type = type;
+        e.finger = finger;
+        e.position = position;
+        return e;
+    };
+    input.feed(event(InputEvent::Type::TouchDown, 2, {10, 20}));
+    input.feed(event(InputEvent::Type::TouchDown, 5, {600, 20}));
+    InputEvent motion;
+    motion.type = InputEvent::Type::Motion;
+    motion.acceleration = {0.4f, 0.1f, -0.9f};
+    input.feed(motion);
+    step();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(input.findTouch(2)->phase, TouchPhase::Began);
+    EXPECT_EQ(input.findTouch(5)->position, glm::vec2(600, 20));
+    EXPECT_EQ(Input::acceleration(), glm::vec3(0.4f, 0.1f, -0.9f));
+    input.feed(event(InputEvent::Type::TouchMove, 2, {15, 20}));
+    input.feed(event(InputEvent::Type::TouchCancel, 5, {600, 20}));
+    step();
+    EXPECT_EQ(input.findTouch(2)->phase, TouchPhase::Moved);
+    EXPECT_EQ(input.findTouch(5)->phase, TouchPhase::Canceled);
+    input.feed(event(InputEvent::Type::TouchUp, 2, {15, 20}));
+    step();
+    EXPECT_EQ(input.findTouch(2)->phase, TouchPhase::Ended);
+}
+
 TEST_F(InputStateTest, AccelerationArrivesWithTheNextFrame) {
     input.setAcceleration({0.3f, -1.0f, 0.0f});
     EXPECT_EQ(Input::acceleration(), glm::vec3(0.0f));
