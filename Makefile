@@ -1,6 +1,7 @@
 # Thin wrapper around CMake. `make run` starts the game, `make test` runs every test,
 # `make bench` builds and runs the benchmarks, `make test-sanitize` runs every test again built
-# with AddressSanitizer and UndefinedBehaviorSanitizer, `make fuzz` runs the fuzz targets.
+# with AddressSanitizer and UndefinedBehaviorSanitizer, `make fuzz` runs the fuzz targets,
+# `make web` builds the browser game into $(WEB_BUILD_DIR), `make serve-web` serves it on localhost.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -9,7 +10,10 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench format clean test-sanitize fuzz
+WEB_BUILD_DIR ?= build-web
+WEB_PORT ?= 8080
+
+.PHONY: all deps configure build run test bench format clean test-sanitize fuzz web-deps web serve-web
 
 all: build
 
@@ -27,8 +31,9 @@ build: configure
 run: build
 	@$(BUILD_DIR)/velkora $(ARGS)
 
-test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+# The browser test (web_end_to_end) plays the web build.
+test: build web
+	@cd $(BUILD_DIR) && VELKORA_WEB_BUILD=$(abspath $(WEB_BUILD_DIR)) ctest --output-on-failure -j $(JOBS)
 
 bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target velkora_bench velkora
@@ -53,8 +58,22 @@ fuzz: deps $(FUZZ_DIR)/build.ninja
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	@bash tools/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 
+web-deps:
+	@bash tools/install-deps --web
+
+# Debian's Emscripten: emcmake sets its toolchain; its optimising link needs Debian's Node.js
+# modules (acorn).
+$(WEB_BUILD_DIR)/build.ninja: CMakeLists.txt
+	@emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+web: web-deps $(WEB_BUILD_DIR)/build.ninja
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+
+serve-web: web
+	@node tools/serve-web.mjs $(WEB_BUILD_DIR) $(WEB_PORT)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	@rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WEB_BUILD_DIR)

@@ -7,7 +7,7 @@
 #include "App/UiListing.h"
 #include "App/WindowedRun.h"
 #ifdef __EMSCRIPTEN__
-#include "App/Web/BrowserLoop.h"
+#include "App/Wasm/BrowserLoop.h"
 #endif
 
 #include "Content/ContentRegistry.h"
@@ -142,10 +142,14 @@ void installPlatformServices(engine::Runtime& runtime, const RunOptions& options
         engine::Notifications::install(runtime, std::make_unique<engine::RecordingNotificationService>());
         engine::Share::install(std::make_unique<engine::RecordingShareService>());
     } else {
+#ifdef __EMSCRIPTEN__
+        installBrowserServices(runtime);
+#else
         engine::Browser::install(std::make_unique<engine::DesktopAddressOpener>());
+        engine::Share::install(std::make_unique<engine::ClipboardShareService>());
+#endif
         engine::Notifications::install(
             runtime, std::make_unique<engine::DesktopNotificationService>(engine::Services::dataFolder()));
-        engine::Share::install(std::make_unique<engine::ClipboardShareService>());
     }
 }
 
@@ -172,7 +176,11 @@ void installEngineSystems(engine::Runtime& runtime, const RunOptions& options) {
     runtime.addSystem<engine::AudioSystem>(!options.headless);
     engine::Adverts::installTestNetwork(
         runtime, engine::parseTestAdAnswer(options.ads).value_or(engine::TestAdAnswer::Finish));
+#ifdef __EMSCRIPTEN__
+    installBrowserWeb(runtime);
+#else
     engine::Web::installCurl(runtime);
+#endif
     runtime.system<engine::JavaMessageSystem>();
 }
 

@@ -5,6 +5,13 @@
 # link named after the layer's folder: build/include/engine/Engine -> <sources>/Engine. An engine
 # file writing #include "Source/..." therefore fails to build ("No such file").
 
+# Platform sources, matched against paths from the source tree's root: a Wasm/ folder holds the
+# browser build's backends (WebAssembly), built only there; the desktop files that the browser
+# build replaces are listed in cmake/Web.cmake, which sets this pattern itself.
+if(NOT DEFINED VELKORA_PLATFORM_EXCLUDE)
+    set(VELKORA_PLATFORM_EXCLUDE "(^|/)Wasm/")
+endif()
+
 # velkora_include_root(<target> <root-name> <folder>...): gives <target> and what links it an
 # include root build/include/<root-name> holding a link to each <folder> of the source tree.
 function(velkora_include_root target root_name)
@@ -22,11 +29,17 @@ function(velkora_include_root target root_name)
 endfunction()
 
 # velkora_layer(<target> <folder> [LINKS <layer-target>...] [EXCLUDE <regex>]): a static library
-# of every .cpp file under <folder> (but those matching EXCLUDE), seeing <folder> and what its
-# LINKS see.
+# of every .cpp file under <folder> (but those matching EXCLUDE and the other platform's), seeing
+# <folder> and what its LINKS see.
 function(velkora_layer target folder)
     cmake_parse_arguments(PARSE_ARGV 2 LAYER "" "EXCLUDE" "LINKS")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+    foreach(source IN LISTS sources)
+        file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${source}")
+        if(relative MATCHES "${VELKORA_PLATFORM_EXCLUDE}")
+            list(REMOVE_ITEM sources "${source}")
+        endif()
+    endforeach()
     if(LAYER_EXCLUDE)
         list(FILTER sources EXCLUDE REGEX "${LAYER_EXCLUDE}")
     endif()

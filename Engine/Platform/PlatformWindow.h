@@ -3,7 +3,7 @@
 // The window the game's frames draw into: the desktop's GLFW window, or the browser page's canvas
 // (the same members, so the frame loop uses either).
 #ifdef __EMSCRIPTEN__
-#include "Engine/Platform/Web/WebWindow.h"
+#include "Engine/Platform/Wasm/WebWindow.h"
 
 namespace engine {
 using PlatformWindow = WebWindow;

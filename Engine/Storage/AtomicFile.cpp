@@ -1,5 +1,7 @@
 #include "Engine/Storage/AtomicFile.h"
 
+#include "Engine/Storage/FolderSync.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -165,6 +167,7 @@ StorageStatus AtomicFile::write(const std::filesystem::path& target, std::string
     if (::fsync(dir.get()) != 0 && errno != EINVAL) {
         return fail("written, but syncing folder " + quoted(folder) + " failed", errno);
     }
+    FolderSync::written(target);
     return StorageStatus::success();
 }
 

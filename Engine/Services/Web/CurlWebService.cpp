@@ -1,5 +1,7 @@
 #include "Engine/Services/Web/CurlWebService.h"
 
+#include "Engine/Services/Web/Web.h"
+
 #include <curl/curl.h>
 
 #include <mutex>
@@ -164,6 +166,11 @@ void CurlWebService::finish(Transfer& t, int curlCode) {
         r.body = std::move(t.body);
     }
     t.request->finish(std::move(r));
+}
+
+// Here rather than in Web.cpp: the browser build has no libcurl and leaves this file out.
+void Web::installCurl(Runtime& runtime) {
+    install(runtime, std::make_unique<CurlWebService>());
 }
 
 void CurlWebService::remove(std::size_t index) {

@@ -1,7 +1,6 @@
 #include "Engine/Services/Web/Web.h"
 
 #include "Engine/Core/Runtime.h"
-#include "Engine/Services/Web/CurlWebService.h"
 
 namespace engine {
 
@@ -19,10 +18,6 @@ WebService& Web::install(Runtime& runtime, std::unique_ptr<WebService> service) 
         runtime.addSystem<WebSystem>(std::move(service));
     }
     return *raw;
-}
-
-void Web::installCurl(Runtime& runtime) {
-    install(runtime, std::make_unique<CurlWebService>());
 }
 
 WebRequestPtr Web::get(std::string address, WebLimits limits) {

@@ -1,6 +1,7 @@
 #include "Source/Ads/CrossPromotion/ZPADPlugin.h"
 
 #include "Engine/Audio/AudioSystem.h"
+#include "Engine/Compat/Background.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Time.h"
@@ -335,7 +336,7 @@ Routine ZPADPlugin::Download() {
     if (std::filesystem::exists(cache, ec) &&
         engine::Preferences::getString(PreferenceKeys::ZPAD_URL, PreferenceKeys::ZPAD_URL_DEFAULT) ==
             imgURL) {
-        std::future<PreparedImage> task = std::async(std::launch::async, prepareCached, cache);
+        std::future<PreparedImage> task = engine::runInBackground(prepareCached, cache);
         co_await waitReady(task);
         PreparedImage cached = task.get();
         if (cached.image) {
@@ -355,9 +356,8 @@ Routine ZPADPlugin::Download() {
             logError(request->response().message);
             co_return;
         }
-        std::future<PreparedImage> task =
-            std::async(std::launch::async, prepareDownload, request->response().body, downloadLimits(),
-                       bogusImage, cache);
+        std::future<PreparedImage> task = engine::runInBackground(prepareDownload, request->response().body,
+                                                                  downloadLimits(), bogusImage, cache);
         co_await waitReady(task);
         PreparedImage prepared = task.get();
         if (prepared.invalidSample) {
