@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 60
 WEB_BUILD_DIR ?= build-web
 WEB_PORT ?= 8080
 
-.PHONY: all deps configure build run test bench format clean test-sanitize fuzz web-deps web serve-web
+.PHONY: all deps configure build run test bench format clean test-sanitize fuzz web-deps web serve-web bench-web
 
 all: build
 
@@ -71,6 +71,10 @@ web: web-deps $(WEB_BUILD_DIR)/build.ninja
 
 serve-web: web
 	@node tools/serve-web.mjs $(WEB_BUILD_DIR) $(WEB_PORT)
+
+# The browser build's size, load time and frame time, against the native binary's frame.
+bench-web: web build
+	@node Bench/Web/web-bench.mjs $(WEB_BUILD_DIR) $(BUILD_DIR)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

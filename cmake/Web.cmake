@@ -60,7 +60,7 @@ target_link_options(velkora PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -lopenal -lidbfs.js -sFETCH=1
     -sUSE_GLFW=3 # only for the share service's desktop clipboard (glfw calls), never called here
-    "-sEXPORTED_FUNCTIONS=_main,_velkora_summary,_velkora_ui_rect"
+    "-sEXPORTED_FUNCTIONS=_main,_velkora_summary,_velkora_ui_rect,_velkora_frame_stats"
     "-sEXPORTED_RUNTIME_METHODS=ccall"
     "SHELL:--pre-js ${web_script}"
     # Authored data only: the scene builders and templates are code, already in the module.

@@ -163,7 +163,10 @@
   Module.onAbort = (what) => showNotice("Velkora stopped: " + what + ". Reload the page to play again.");
   Module.velkoraPersist = persist;
   Module.velkoraStorageIdle = () => storage.ready && !storage.copying && !storage.again;
-  Module.velkoraExited = () => {
+  Module.velkoraExited = (status) => {
+    Module.velkoraExitedAt = performance.now();
+    Module.velkoraExitStatus = status;
+    Module.velkoraFrameStats = JSON.parse(Module.ccall("velkora_frame_stats", "string", [], []));
     persist();
     showNotice("Velkora has closed. Reload the page to play again.");
   };

@@ -18,7 +18,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velkora::app {
 
@@ -26,6 +30,24 @@ namespace {
 
 // The page's one game, from handToBrowser until it has finished.
 GameSession* running = nullptr;
+
+// How long the last frames took (milliseconds of the page's main thread), for the benchmarks.
+struct FrameTimes {
+    std::array<float, 4096> recent{};
+    std::uint64_t count = 0;
+
+    void add(double ms) {
+        recent[static_cast<std::size_t>(count++ % recent.size())] = static_cast<float>(ms);
+    }
+};
+FrameTimes frameTimes;
+
+bool timedStep() {
+    const double start = emscripten_get_now();
+    const bool more = stepGame(*running);
+    frameTimes.add(emscripten_get_now() - start);
+    return more;
+}
 
 EM_JS(void, velkoraTellExited, (int status), {
     if (Module.velkoraExited) {
@@ -49,7 +71,7 @@ void frame() {
         return;
     }
     if (running->windowed) {
-        if (!stepGame(*running)) {
+        if (!timedStep()) {
             finish();
         }
         return;
@@ -58,7 +80,7 @@ void frame() {
     // page responsive.
     const double sliceEnd = emscripten_get_now() + 12.0;
     do {
-        if (!stepGame(*running)) {
+        if (!timedStep()) {
             finish();
             return;
         }
@@ -100,6 +122,8 @@ void installBrowserServices(engine::Runtime&) {
 // velkora_summary: the run's --summary fields as they are now, with the player car's shown
 // "speed" and sideways "car_x" (null outside a race) and the "tilt" the input reads (x, y, z in
 // g); null once the run has ended;
+// velkora_frame_stats: {"frames", "mean_ms", "median_ms", "p95_ms"} of the run's frames so far
+// (the last 4096), each from the start of the frame's work to its end, rendering included;
 // velkora_ui_rect: where the shown UI object at PATH (as `click PATH` names it) is on the canvas,
 // {"x", "y", "width", "height"} in drawing-buffer pixels, or null.
 extern "C" {
@@ -118,6 +142,27 @@ EMSCRIPTEN_KEEPALIVE const char* velkora_summary() {
     const glm::vec3 tilt = engine::Input::acceleration();
     s["tilt"] = {tilt.x, tilt.y, tilt.z};
     text = s.dump();
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velkora_frame_stats() {
+    static std::string text;
+    const auto& times = velkora::app::frameTimes;
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(times.count, times.recent.size()));
+    std::vector<float> sorted(times.recent.begin(), times.recent.begin() + static_cast<std::ptrdiff_t>(n));
+    std::sort(sorted.begin(), sorted.end());
+    double total = 0.0;
+    for (float ms : sorted) {
+        total += ms;
+    }
+    const auto at = [&](double q) {
+        return n ? sorted[std::min(n - 1, static_cast<std::size_t>(q * n))] : 0.0f;
+    };
+    text = nlohmann::json{{"frames", times.count},
+                          {"mean_ms", n ? total / static_cast<double>(n) : 0.0},
+                          {"median_ms", at(0.5)},
+                          {"p95_ms", at(0.95)}}
+               .dump();
     return text.c_str();
 }
 

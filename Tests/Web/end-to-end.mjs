@@ -3,7 +3,7 @@
 // Chromium (WebGL 2 on SwiftShader) as a phone would be, with synthetic fingers on the canvas.
 //   node Tests/Web/end-to-end.mjs [BUILD_DIR]     (default $VELKORA_WEB_BUILD, else build-web)
 // From a fresh browser profile: the canvas follows the page's size and pixel ratio; taps go
-// through the splash, Play, two ways and the grasslands into a race; one finger holds the gas
+// through the splash, the daily reward, Play, two ways and the grasslands into a race; one finger holds the gas
 // while another steers (the car speeds up past its cruise and moves sideways); the frame shows the
 // road, the car and the HUD's texts; the distance grows; a motion-sensor event reaches the tilt;
 // steering into the oncoming lanes wrecks the car, the continue offer is declined, the race pays
@@ -130,6 +130,9 @@ async function run() {
     check(true, "the canvas follows the window as it turns");
 
     await tap(page, "Menu/Splash");
+    // A new player's first day: the daily reward comes first.
+    await tap(page, "Menu/Rewards/DailyReward/Window/Claim");
+    await tap(page, "Menu/Rewards/DailyReward/ClaimPopup/Window/Ok");
     await tap(page, "Menu/Garage/GarageScreen/Play");
     await tap(page, "Menu/GameType/Window/TwoWays");
     await tap(page, "Menu/Location/Window/WorldA");

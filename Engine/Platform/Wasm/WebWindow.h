@@ -54,6 +54,8 @@ public:
 
     // The browser shows the frame when the frame callback returns.
     void swapBuffers() {}
+    // Unknown: the browser calls the frames at the display's refresh itself.
+    int refreshRate() const { return 0; }
 
     // Called as the page is hidden (false) or shown again (true), outside the frames.
     void setVisibilityListener(std::function<void(bool visible)> listener) {
