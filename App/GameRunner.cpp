@@ -385,11 +385,21 @@ int finishGame(GameSession& session) {
 }
 
 int runGame(const RunOptions& options) {
+#ifdef __EMSCRIPTEN__
+    if (!options.replay.empty() || !options.record.empty()) {
+        std::fprintf(stderr, "velkora: recordings and replays are for the desktop game\n");
+        return 2;
+    }
+#endif
     int status = 0;
     std::unique_ptr<GameSession> session = startGame(options, status);
     if (!session) {
         return status;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser runs the frames from its own loop; this returns at once.
+    return handToBrowser(std::move(session));
+#else
     if (session->windowed && session->player) {
         watchReplay(*session->windowed, *session->player, session->options);
     } else {
@@ -397,6 +407,7 @@ int runGame(const RunOptions& options) {
         }
     }
     return finishGame(*session);
+#endif
 }
 
 int runPrefs(const PrefsCommand& cmd) {

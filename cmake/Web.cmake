@@ -9,6 +9,7 @@ set(VELKORA_DESKTOP_ONLY
     "Engine/Platform/Window\\.cpp"           # GLFW window: Engine/Platform/Wasm/WebWindow.cpp
     "Engine/Storage/FolderSync\\.cpp"        # files last as written: Engine/Storage/Wasm/FolderSync.cpp
     "Engine/Services/Web/CurlWebService\\.cpp" # libcurl: Engine/Services/Web/Wasm/FetchWebService.cpp
+    "App/ReplayWatch\\.cpp"                  # a blocking loop over the GLFW window; no replays on a page
 )
 list(JOIN VELKORA_DESKTOP_ONLY "|" desktop_only)
 set(VELKORA_PLATFORM_EXCLUDE "^(${desktop_only})$")
@@ -47,6 +48,14 @@ velkora_layer(velkora_app App LINKS velkora_content EXCLUDE "/App/main\\.cpp$")
 
 add_executable(velkora App/main.cpp)
 target_link_libraries(velkora PRIVATE velkora_app)
+# The build's identity (App/BuildInfo.h), as in the desktop build.
+set(VELKORA_BUILD_ID_SOURCE "${CMAKE_BINARY_DIR}/generated/BuildId.cpp")
+set(VELKORA_BUILD_ID_COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+    -DOUTPUT=${VELKORA_BUILD_ID_SOURCE} -P ${CMAKE_SOURCE_DIR}/cmake/BuildId.cmake)
+execute_process(COMMAND ${VELKORA_BUILD_ID_COMMAND})
+add_custom_target(velkora_build_id COMMAND ${VELKORA_BUILD_ID_COMMAND} BYPRODUCTS ${VELKORA_BUILD_ID_SOURCE})
+target_sources(velkora_app PRIVATE ${VELKORA_BUILD_ID_SOURCE})
+add_dependencies(velkora_app velkora_build_id)
 set_target_properties(velkora PROPERTIES OUTPUT_NAME index SUFFIX ".js")
 
 set(web_page "${CMAKE_SOURCE_DIR}/web/index.html")

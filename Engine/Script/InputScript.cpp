@@ -1,6 +1,5 @@
 #include "Engine/Script/InputScript.h"
 
-#include "Engine/Compat/FloatChars.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Input/InputState.h"
