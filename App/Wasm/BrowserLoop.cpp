@@ -35,6 +35,9 @@ GameSession* running = nullptr;
 struct FrameTimes {
     std::array<float, 4096> recent{};
     std::uint64_t count = 0;
+    // Every callback's whole work, for a mean that the browser's coarse clock (0.1 ms steps in
+    // some browsers) does not blur when frames are shorter than that.
+    double callbackMs = 0.0;
 
     void add(double ms) {
         recent[static_cast<std::size_t>(count++ % recent.size())] = static_cast<float>(ms);
@@ -66,7 +69,15 @@ void finish() {
     velkoraTellExited(status);
 }
 
+void runFrames();
+
 void frame() {
+    const double start = emscripten_get_now();
+    runFrames();
+    frameTimes.callbackMs += emscripten_get_now() - start;
+}
+
+void runFrames() {
     if (!running) {
         return;
     }
@@ -122,8 +133,9 @@ void installBrowserServices(engine::Runtime&) {
 // velkora_summary: the run's --summary fields as they are now, with the player car's shown
 // "speed" and sideways "car_x" (null outside a race) and the "tilt" the input reads (x, y, z in
 // g); null once the run has ended;
-// velkora_frame_stats: {"frames", "mean_ms", "median_ms", "p95_ms"} of the run's frames so far
-// (the last 4096), each from the start of the frame's work to its end, rendering included;
+// velkora_frame_stats: {"frames", "callback_ms" (all the frame callbacks' time), "mean_ms",
+// "median_ms", "p95_ms"} of the run's frames so far (the last 4096), each from the start of the
+// frame's work to its end, rendering included;
 // velkora_ui_rect: where the shown UI object at PATH (as `click PATH` names it) is on the canvas,
 // {"x", "y", "width", "height"} in drawing-buffer pixels, or null.
 extern "C" {
@@ -159,6 +171,7 @@ EMSCRIPTEN_KEEPALIVE const char* velkora_frame_stats() {
         return n ? sorted[std::min(n - 1, static_cast<std::size_t>(q * n))] : 0.0f;
     };
     text = nlohmann::json{{"frames", times.count},
+                          {"callback_ms", times.callbackMs},
                           {"mean_ms", n ? total / static_cast<double>(n) : 0.0},
                           {"median_ms", at(0.5)},
                           {"p95_ms", at(0.95)}}

@@ -4,9 +4,9 @@
 // - the bundle's size with gzip (-9), file by file, against the 3 MB target;
 // - the time from the page's load to the first frame of a race (--scene race), from a fresh
 //   browser profile (so the module is downloaded and compiled each time), median of 3;
-// - the race's frame time: the same 100 s of 1/60 s frames with the "drive" autopilot and 50
-//   traffic cars as BM_RaceFrame50Traffic, headless (simulation only) in the browser and in the
-//   native binary on this machine; and the browser's frame with drawing (WebGL 2 on SwiftShader,
+// - the race's frame time: 600 s of 1/60 s frames with the "drive" autopilot (the race of
+//   BM_RaceFrame50Traffic), headless (simulation only) in the browser and in the native binary
+//   on this machine, each as its whole time over the frames (start-up left out); and the browser's frame with drawing (WebGL 2 on SwiftShader,
 //   the CPU) for 20 s of the race as played.
 // Times wander on a shared machine: compare runs of the same machine, pinned with taskset.
 import { execFileSync, spawnSync } from "node:child_process";
@@ -23,6 +23,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const webDir = path.resolve(process.argv[2] || path.join(here, "../../build-web"));
 const nativeDir = path.resolve(process.argv[3] || path.join(here, "../../build"));
 const RACE = ["scene", "race", "autopilot", "drive", "seed", "1", "promo", "off", "ads", "off"];
+const HEADLESS_SECONDS = 600;
+const HEADLESS_FRAMES = HEADLESS_SECONDS * 60;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 function query(pairs) {
@@ -79,10 +81,10 @@ async function loadToRace(base) {
 }
 
 async function browserHeadless(base) {
-  const url = `${base}index.html?${query([...RACE, "headless", "", "quit-after", "100"])}`;
+  const url = `${base}index.html?${query([...RACE, "headless", "", "quit-after", String(HEADLESS_SECONDS)])}`;
   const result = await withPage(url, async (page) => {
     await page.waitFor("typeof Module === 'object' && Module.velkoraRunning === true", 60, "the start");
-    await page.waitFor("Module.velkoraExitedAt !== undefined", 600, "100 s of race frames");
+    await page.waitFor("Module.velkoraExitedAt !== undefined", 600, "the race frames");
     return page.evaluate("Module.velkoraFrameStats");
   });
   return result;
@@ -107,8 +109,8 @@ function nativeHeadless() {
   };
   try {
     const startup = median([run(0), run(0), run(0)]);
-    const whole = median([run(100), run(100), run(100)]);
-    return (whole - startup) / 6000;
+    const whole = median([run(HEADLESS_SECONDS), run(HEADLESS_SECONDS), run(HEADLESS_SECONDS)]);
+    return (whole - startup) / HEADLESS_FRAMES;
   } finally {
     rmSync(data, { recursive: true, force: true });
   }
@@ -129,8 +131,9 @@ try {
   await loadToRace(url);
   const web = await browserHeadless(url);
   const native = nativeHeadless();
-  console.log(`race frame, simulation only (headless, 6000 frames): browser mean ${web.mean_ms.toFixed(3)} ms, median ${web.median_ms.toFixed(3)} ms` +
-    (native !== null ? `; native ${native.toFixed(3)} ms a frame, the browser ${(web.mean_ms / native).toFixed(1)} x` : "; no native build to compare"));
+  const webFrame = web.callback_ms / web.frames;
+  console.log(`race frame, simulation only (headless, ${web.frames} frames): browser ${(webFrame * 1000).toFixed(1)} µs a frame` +
+    (native !== null ? `, native ${(native * 1000).toFixed(1)} µs: the browser takes ${(webFrame / native).toFixed(1)} x` : "; no native build to compare"));
   const drawn = await browserDrawn(url);
   console.log(`race frame with drawing in the browser (WebGL 2 on SwiftShader): mean ${drawn.mean_ms.toFixed(2)} ms, median ${drawn.median_ms.toFixed(2)} ms, 95th percentile ${drawn.p95_ms.toFixed(2)} ms over ${drawn.frames} frames`);
   try {
