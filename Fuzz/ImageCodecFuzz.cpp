@@ -39,3 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again.image->pixels == image.pixels);
     return 0;
 }
+
+// The decoder itself, compiled into this target with the fuzzer's instrumentation: its
+// definitions stand in for the shared library's, so the fuzzer sees its branches too.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>

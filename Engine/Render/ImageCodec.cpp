@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -93,6 +94,49 @@ bool pngChunksFit(std::span<const std::uint8_t> b) {
     return i == b.size(); // ends between chunks (no end marker): stb judges the rest
 }
 
+// Every Huffman table in the JPEG's header segments fits its segment and has at most 256 codes.
+// stb builds each table into a fixed 257-entry array from the 16 code counts without checking
+// their sum, so one hostile table would write past it.
+bool jpegTablesFit(std::span<const std::uint8_t> b) {
+    std::size_t i = 2;
+    while (i + 4 <= b.size()) {
+        if (b[i] != 0xFF) {
+            return true; // not a segment: stb judges the rest
+        }
+        const std::uint8_t code = b[i + 1];
+        if (code == 0xFF) { // fill byte
+            ++i;
+            continue;
+        }
+        if (code == 0xD9 || code == 0xDA) { // end of image, start of scan: the header is over
+            return true;
+        }
+        const std::size_t length = bigEndian(b.data() + i + 2, 2);
+        if (length < 2) {
+            return true;
+        }
+        if (code == 0xC4) { // define Huffman tables: class and id, 16 counts, then the codes
+            const std::size_t end = std::min(i + 2 + length, b.size());
+            std::size_t t = i + 4;
+            while (t < end) {
+                if (t + 17 > end) {
+                    return false;
+                }
+                std::size_t codes = 0;
+                for (std::size_t k = 0; k < 16; ++k) {
+                    codes += b[t + 1 + k];
+                }
+                if (codes > 256 || t + 17 + codes > end) {
+                    return false;
+                }
+                t += 17 + codes;
+            }
+        }
+        i += 2 + length;
+    }
+    return true;
+}
+
 // stb's own words, as one line: some of its messages carry line breaks, and a reason goes into
 // a single log line.
 std::string failureReason() {
@@ -165,6 +209,9 @@ ImageDecodeResult decodeImage(std::span<const std::uint8_t> bytes, const ImageLi
     if (format == ImageFormat::Png && !pngChunksFit(bytes)) {
         return failure(format, ImageError::Damaged,
                        "damaged PNG image (a chunk runs past the end of the data)");
+    }
+    if (format == ImageFormat::Jpeg && !jpegTablesFit(bytes)) {
+        return failure(format, ImageError::Damaged, "damaged JPEG image (a Huffman table does not fit)");
     }
     const auto length = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
