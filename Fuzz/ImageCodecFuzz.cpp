@@ -41,6 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 }
 
 // The decoder itself, compiled into this target with the fuzzer's instrumentation: its
-// definitions stand in for the shared library's, so the fuzzer sees its branches too.
+// definitions stand in for the shared library's, so the fuzzer sees its branches too. stb copies
+// zero bytes from or to a null buffer (an empty first pixel chunk), harmless but flagged by the
+// null-argument check; that one check is off for its code.
+#pragma clang attribute push(__attribute__((no_sanitize("nonnull-attribute"))), apply_to = function)
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
+#pragma clang attribute pop
