@@ -99,7 +99,11 @@ bool isRootCanvas(const Canvas& canvas) {
 } // namespace
 
 UiSystem::UiSystem() {
+    // nodes_ and oldNodes_ trade places at every rebuild: both get the same room.
     nodes_.reserve(128);
+    oldNodes_.reserve(128);
+    rootNodes_.reserve(8);
+    oldRootNodes_.reserve(8);
     childRefs_.reserve(256);
     drawList_.reserve(128);
     itemNodes_.reserve(128);
@@ -538,6 +542,15 @@ void UiSystem::rebuild() {
         if (!drawList_[i].graphic->tintSettled()) {
             fading_.push_back(i);
         }
+    }
+    // The next rebuild builds into what is oldNodes_ now: give it the room this build needed, so
+    // that a build as large as one before never grows a vector (the previous build is no longer
+    // read, so its storage may move).
+    if (oldNodes_.capacity() < nodes_.capacity()) {
+        oldNodes_.reserve(nodes_.capacity());
+    }
+    if (oldRootNodes_.capacity() < rootNodes_.capacity()) {
+        oldRootNodes_.reserve(rootNodes_.capacity());
     }
     keptRuntime_ = rootNodes_.empty() ? nullptr : &nodes_[rootNodes_.front()].object->runtime();
     screen_ = screenSize();
