@@ -15,6 +15,7 @@
 #include "Bench/Support/AllocationCounter.h"
 #include "Bench/Support/RaceSession.h"
 #include "Engine/Core/Runtime.h"
+#include "Source/Vehicles/TrafficCars/TrafficSenseIndex.h"
 
 #include <benchmark/benchmark.h>
 
@@ -135,6 +136,8 @@ void BM_RaceFrameTraffic(benchmark::State& state) {
     int64_t activeSum = 0;
     int64_t samples = 0;
     int64_t frame = 0;
+    const auto* index = race->runtime().findSystem<velkora::TrafficSenseIndex>();
+    const std::uint64_t buildsBefore = index ? index->builds() : 0;
     for (auto _ : state) {
         if (allActive) {
             activeSum += refill(state, *race, active);
@@ -144,6 +147,12 @@ void BM_RaceFrameTraffic(benchmark::State& state) {
             ++samples;
         }
         race->frame();
+    }
+    if (const auto* after = race->runtime().findSystem<velkora::TrafficSenseIndex>()) {
+        // How often the traffic's sensing index was rebuilt: about once a frame is the rule.
+        state.counters["sense_builds_per_frame"] =
+            static_cast<double>(after->builds() - (index == after ? buildsBefore : 0)) /
+            static_cast<double>(state.iterations());
     }
     reportRace(state, *race, activeSum, samples);
 }

@@ -538,6 +538,7 @@ void PhysicsWorld::refreshBox(ColliderSlot& c) {
     const bool sameShape =
         c.shapeValid && sameBits(c.shapeRotation, pose.rotation) && sameBits(c.shapeScale, pose.scale);
     if (!sameShape) {
+        queryChanged(c.desc.isTrigger); // turned or scaled: the box changed, moved or not
         const Obb shape = Obb::shapeOf(pose.rotation, pose.scale, c.desc.center, c.desc.size);
         c.box.axes = shape.axes;
         c.box.halfExtents = shape.halfExtents;
@@ -576,11 +577,17 @@ void PhysicsWorld::syncQueryProxy(const ColliderSlot& c, bool centerMoved) {
     if (centerMoved || q.radius != radius || q.layerBit != layerBit) {
         markQueryListStale(q.list); // the list's copy is stale
     }
+    const bool wasTrigger = q.isTrigger;
     q.radius = radius;
     q.layerBit = layerBit;
     q.isTrigger = c.desc.isTrigger;
     if (queryListOf(q) != q.list) {
-        queryMembersChanged_ = true;
+        if (!c.queryMembersQueued) {
+            c.queryMembersQueued = true;
+            queryMembersQueue_.push_back(static_cast<std::uint32_t>(&c - colliders_.data()));
+        }
+        queryChanged(wasTrigger);
+        queryChanged(q.isTrigger);
     }
 }
 
@@ -680,9 +687,12 @@ void PhysicsWorld::growBodies(size_t capacity) {
 }
 
 void PhysicsWorld::growColliders(size_t capacity) {
+    queryChanged(false); // the boxes move in memory
+    queryChanged(true);
     colliders_.reserve(capacity);
     freeColliders_.reserve(capacity);
     queryProxies_.reserve(capacity);
+    queryMembersQueue_.reserve(capacity);
     pairFilters_.reserve(capacity);
     for (QueryList& list : queryLists_) {
         list.entries.reserve(capacity); // any list may come to hold every collider
@@ -964,9 +974,8 @@ std::uint8_t PhysicsWorld::queryListOf(const QueryProxy& q) {
 }
 
 void PhysicsWorld::refreshQueryLists(QueryTriggers triggers) const {
-    if (queryMembersChanged_) {
+    if (!queryMembersQueue_.empty()) {
         rebuildQueryMembers();
-        queryMembersChanged_ = false;
     }
     constexpr std::uint32_t kSolidLists = (1u << kSizeClasses) - 1;
     const std::uint32_t looked =
@@ -985,34 +994,36 @@ void PhysicsWorld::refreshQueryLists(QueryTriggers triggers) const {
 }
 
 void PhysicsWorld::rebuildQueryMembers() const {
-    // Drop the colliders that left a list (removed, disabled, switched kind or size class),
-    // keeping the others in their order, then append those that have no list yet.
-    for (size_t l = 0; l < queryLists_.size(); ++l) {
-        const size_t erased = std::erase_if(queryLists_[l].entries, [&](const OrderedProxy& p) {
-            QueryProxy& q = queryProxies_[p.index];
-            if (queryListOf(q) == l) {
-                return false;
-            }
-            q.list = kNoQueryList;
-            colliders_[p.index].queryList = kNoQueryList;
-            return true;
-        });
-        if (erased != 0) {
-            markQueryListStale(static_cast<std::uint8_t>(l)); // its reach may have shrunk
-        }
-    }
-    for (std::uint32_t i = 0; i < queryProxies_.size(); ++i) {
+    // Only the queued colliders can be in the wrong list: each leaves the list it is in (the
+    // others keep their order) and joins the one it belongs in at the end, to be sorted in.
+    for (const std::uint32_t i : queryMembersQueue_) {
+        const ColliderSlot& c = colliders_[i];
+        c.queryMembersQueued = false;
         QueryProxy& q = queryProxies_[i];
         const std::uint8_t list = queryListOf(q);
-        if (list == kNoQueryList || q.list != kNoQueryList) {
-            continue;
+        if (list == q.list) {
+            continue; // changed and changed back
         }
-        q.list = list;
-        colliders_[i].queryList = list;
-        queryLists_[list].entries.push_back({0.0f, i, q});
-        ++queryAppended_[list];
-        markQueryListStale(list);
+        if (q.list != kNoQueryList) {
+            std::vector<OrderedProxy>& entries = queryLists_[q.list].entries;
+            const auto at = std::find_if(entries.begin(), entries.end(),
+                                         [i](const OrderedProxy& p) { return p.index == i; });
+            if (at != entries.end()) {
+                entries.erase(at);
+            }
+            queryListsStale_ |= 1u << q.list; // its reach may have shrunk (answers are as before)
+            q.list = kNoQueryList;
+            c.queryList = kNoQueryList;
+        }
+        if (list != kNoQueryList) {
+            q.list = list;
+            c.queryList = list;
+            queryLists_[list].entries.push_back({0.0f, i, q});
+            ++queryAppended_[list];
+            queryListsStale_ |= 1u << list;
+        }
     }
+    queryMembersQueue_.clear();
 }
 
 void PhysicsWorld::resortQueryList(QueryList& list, size_t appended) const {

@@ -153,6 +153,16 @@ public:
     // themselves (colliderBox).
     size_t overlapBounds(const Aabb& bounds, std::uint32_t layerMask, std::span<ColliderId> out,
                          QueryTriggers triggers = QueryTriggers::Ignore) const;
+    // Moves on whenever something a query with `triggers` could report changes: a collider's
+    // box (moved, turned, resized), its layer, kind or enabled state, a collider joining or
+    // leaving (with QueryTriggers::Ignore, solid colliders only). While it stays the same,
+    // every such query gives the same answer and colliderBox() pointers of the colliders it
+    // reports stay valid, so a caller may keep what it learnt from the world (an index of its
+    // own) until then.
+    std::uint64_t queryRevision(QueryTriggers triggers = QueryTriggers::Collide) const {
+        return triggers == QueryTriggers::Collide ? queryRevisions_[0] + queryRevisions_[1]
+                                                  : queryRevisions_[0];
+    }
 
 private:
     static constexpr std::int32_t kNoBody = -1;
@@ -193,6 +203,8 @@ private:
         // The query list it is in (its proxy's `list`), here so a move marks that list stale
         // without reading the proxy.
         mutable std::uint8_t queryList = kNoQueryList;
+        // Waiting in queryMembersQueue_ for its list to be settled.
+        mutable bool queryMembersQueued = false;
         // The last rotation setColliderPose was given, and the same normalised.
         glm::quat rotationIn{1.0f, 0.0f, 0.0f, 0.0f};
         glm::quat rotationNormalized{1.0f, 0.0f, 0.0f, 0.0f};
@@ -319,13 +331,21 @@ private:
         float reach = 0.0f;
     };
     mutable std::array<QueryList, 2 * kSizeClasses> queryLists_; // solids by size, then triggers
-    mutable bool queryMembersChanged_ = false;
+    // Colliders whose list may no longer be the one they are in (joined, left, switched kind
+    // or size class) since the lists were last brought up to date; room for every collider.
+    mutable std::vector<std::uint32_t> queryMembersQueue_;
     // Bit l: list l's copies or order are stale.
     mutable std::uint32_t queryListsStale_ = 0;
     // Colliders appended to each list since it was last sorted.
     mutable std::array<size_t, 2 * kSizeClasses> queryAppended_{};
+    // Of solid colliders, then of triggers (queryRevision).
+    mutable std::array<std::uint64_t, 2> queryRevisions_{};
+    void queryChanged(bool trigger) const { ++queryRevisions_[trigger ? 1 : 0]; }
     void markQueryListStale(std::uint8_t list) const {
         if (list != kNoQueryList) {
+            // A collider in no list is seen by no query (or joins one at the next query, and
+            // its joining moved the revision on already).
+            queryChanged(list >= kSizeClasses);
             queryListsStale_ |= 1u << list;
         }
     }

@@ -21,6 +21,7 @@
 #include "Source/Utilities/TransformConstraint.h"
 #include "Source/Vehicles/BasePlayerCar.h"
 #include "Source/Vehicles/Knockback.h"
+#include "Source/Vehicles/TrafficCars/TrafficSenseIndex.h"
 #include "Source/Vehicles/WheelObject.h"
 
 #include <algorithm>
@@ -39,14 +40,6 @@ constexpr float kHitFromBehindDamageShare = 0.5f;
 constexpr float kAccidentPopupDelay = 1.5f;
 constexpr float kNitroBashSeconds = 2.0f;
 const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
-// Every point of the eight sensing rays lies within this distance of the sensing origin.
-constexpr float kSensingReach = std::max(GameData::carLength + GameData::leftRightRaysDistance,
-                                         GameData::carThickness + GameData::frontBackRaysDistance);
-// Boxes within the reach that a sense sorts out itself; with more (very dense traffic) it casts
-// its rays through the world instead.
-constexpr size_t kMaxSensedBoxes = 24;
-// Senses after a crowded one that cast every ray without asking for the boxes first.
-constexpr std::uint8_t kCrowdedSenses = 8;
 
 bool validLane(int lane) {
     return lane >= 0 && lane < static_cast<int>(TrafficCar::kLaneX.size());
@@ -320,157 +313,12 @@ void TrafficCar::updateSpeedControl(float dt) {
     }
 }
 
-// The boxes of the collision layers that any of this round's rays could be stopped by. The
-// world's raycast reports a box only where intersectRayObb hits it within the ray's length, and
-// every such box touches the bounds of that ray (and the sphere of kSensingReach round the
-// sensing origin), so with every box near the rays listed, a ray reports a hit exactly when one of the listed
-// boxes stops it, and the ray need not be cast through the world at all. Two cheap exclusions come first, ray
-// by ray: a box whose bounds miss the ray's, and a box holding the ray's origin strictly inside, which the
-// ray never enters (the car's own box holds some of the origins, and its bounds miss the side rays of the
-// others, as a rule). Built afresh for every round on the stack, so its arrays are left unfilled: each entry
-// is written before it is read (origins and groups by senseObstacles, a group's listed and its rays' bounds
-// by bound() before complete can be set, boxes[i] before count passes i).
-struct TrafficCar::SensedBoxes {
-    static constexpr size_t kOrigins = 4;
-    static constexpr size_t kGroups = 4;
-    // Widens bounds against the rounding of their arithmetic, so no exclusion is ever wrong.
-    static constexpr float kMargin = 0.01f;
-    struct Group {
-        std::array<std::uint8_t, 2> origins;
-        glm::vec3 unit; // the direction, unit length
-        float length;
-        bool listed; // false: both rays are cast
-        // Of the ray from origins[k], widened by kMargin.
-        std::array<glm::vec3, 2> boundsMin, boundsMax;
-    };
-    struct Near {
-        const engine::Obb* box;
-        std::uint8_t rays; // bit 2g+k: the box may stop the ray of groups[g] from its origins[k]
-    };
-    std::array<glm::vec3, kOrigins> origins;
-    std::array<std::uint8_t, kOrigins> originRays{}; // bit 2g+k: groups[g].origins[k] is this one
-    std::array<Group, kGroups> groups;
-    std::array<Near, kMaxSensedBoxes> boxes;
-    size_t count = 0;
-    bool complete = false; // false: the list is unknown and every ray is cast
-
-    static constexpr std::uint8_t rayBit(size_t g, size_t k) {
-        return static_cast<std::uint8_t>(1u << (2 * g + k));
-    }
-
-    void setGroup(size_t g, std::uint8_t originA, std::uint8_t originB, const glm::vec3& direction,
-                  float length) {
-        groups[g].origins = {originA, originB};
-        originRays[originA] |= rayBit(g, 0);
-        originRays[originB] |= rayBit(g, 1);
-        groups[g].unit = direction;
-        groups[g].length = length;
-    }
-
-    // Before the boxes are added. Rays along exact unit directions only, which the raycast takes
-    // as they are; any other group casts both its rays.
-    void bound() {
-        for (Group& group : groups) {
-            const glm::vec3& d = group.unit;
-            group.listed = glm::dot(d, d) == 1.0f && group.length >= 0.0f && std::isfinite(group.length);
-            if (!group.listed) {
-                continue;
-            }
-            const glm::vec3 reach = d * group.length;
-            for (size_t k = 0; k < 2; ++k) {
-                const glm::vec3& a = origins[group.origins[k]];
-                const glm::vec3 b = a + reach;
-                group.boundsMin[k] = glm::min(a, b) - glm::vec3(kMargin);
-                group.boundsMax[k] = glm::max(a, b) + glm::vec3(kMargin);
-            }
-        }
-    }
-
-    // False when the box is unknown.
-    bool add(const engine::Obb* box) {
-        if (!box) {
-            return false;
-        }
-        // box->bounds() widened by kMargin, worked out here rather than by two calls.
-        const glm::vec3 extent = glm::abs(box->axes[0]) * box->halfExtents.x +
-                                 glm::abs(box->axes[1]) * box->halfExtents.y +
-                                 glm::abs(box->axes[2]) * box->halfExtents.z + glm::vec3(kMargin);
-        const engine::Aabb bounds{box->center - extent, box->center + extent};
-        std::uint8_t rays = 0;
-        for (size_t g = 0; g < kGroups; ++g) {
-            const Group& group = groups[g];
-            for (size_t k = 0; k < 2; ++k) {
-                if (!group.listed || bounds.overlaps({group.boundsMin[k], group.boundsMax[k]})) {
-                    rays |= rayBit(g, k);
-                }
-            }
-        }
-        if (rays == 0) {
-            return true;
-        }
-        for (size_t i = 0; i < kOrigins; ++i) {
-            if (!(rays & originRays[i]) || !bounds.overlaps({origins[i], origins[i]})) {
-                continue;
-            }
-            // The test intersectRayObb turns such a ray away with.
-            if (box->holdsLocal(box->toLocal(origins[i]))) {
-                rays &= static_cast<std::uint8_t>(~originRays[i]);
-            }
-        }
-        if (rays != 0) {
-            boxes[count++] = {box, rays};
-        }
-        return true;
-    }
-
-    // What the rays of groups a and b cover, widened once more by kMargin (a box the bounds of
-    // those rays touch lies in it, with room for the rounding of its own bounds). Both listed.
-    engine::Aabb reachOf(size_t a, size_t b) const {
-        engine::Aabb reach{groups[a].boundsMin[0], groups[a].boundsMax[0]};
-        for (size_t g : {a, b}) {
-            for (size_t k = 0; k < 2; ++k) {
-                reach.min = glm::min(reach.min, groups[g].boundsMin[k]);
-                reach.max = glm::max(reach.max, groups[g].boundsMax[k]);
-            }
-        }
-        return reach.inflated(kMargin);
-    }
-    bool allListed() const {
-        return std::all_of(groups.begin(), groups.end(), [](const Group& g) { return g.listed; });
-    }
-
-    // Whether a listed box may stop the ray of group g from its origins[k].
-    bool mayStop(size_t g, size_t k) const {
-        const Group& group = groups[g];
-        if (!complete || !group.listed) {
-            return true;
-        }
-        for (size_t i = 0; i < count; ++i) {
-            const Near& near = boxes[i];
-            if ((near.rays & rayBit(g, k)) &&
-                engine::intersectRayObb(origins[group.origins[k]], group.unit, group.length, *near.box)) {
-                return true;
-            }
-        }
-        return false;
-    }
-};
-
-bool TrafficCar::castGroup(size_t group, const SensedBoxes& near) {
-    const SensedBoxes::Group& g = near.groups[group];
-    for (size_t k = 0; k < g.origins.size(); ++k) {
-        _ray = {near.origins[g.origins[k]], g.unit};
-        if (near.complete && g.listed) {
-            // The listed boxes are every box this ray could report, tested as the raycast tests
-            // them: whether one stops it is the raycast's answer.
-            if (near.mayStop(group, k)) {
-                return true;
-            }
-            continue;
-        }
+bool TrafficCar::castPair(const TrafficSenseIndex& index, const glm::vec3& first, const glm::vec3& second,
+                          const glm::vec3& direction, float length) {
+    for (const glm::vec3& origin : {first, second}) {
+        _ray = {origin, direction};
         // A ray from inside the car's own collider never reports it.
-        if (engine::Physics::raycast(_ray.origin, _ray.direction, g.length,
-                                     Constants::COLLISION_LAYER_MASK)) {
+        if (index.stops(origin, direction, length)) {
             return true;
         }
     }
@@ -481,64 +329,21 @@ void TrafficCar::senseObstacles() {
     _rayOrigin = transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
     const glm::vec3 along{0.0f, 0.0f, GameData::carLength};
     const glm::vec3 across{GameData::carThickness, 0.0f, 0.0f};
-    enum : std::uint8_t { kAhead, kBehind, kRight, kLeft }; // origins
-    enum : size_t { kToLeft, kToRight, kToFront, kToBack }; // groups
-    SensedBoxes near;
-    near.origins = {_rayOrigin + along, _rayOrigin - along, _rayOrigin + across, _rayOrigin - across};
+    // The rays are answered from the boxes of the lanes they cross, gathered once for every
+    // car while the world stays as it is (what the world's raycast would answer).
+    TrafficSenseIndex& index = runtime().system<TrafficSenseIndex>();
+    index.refresh(engine::Physics::system().world(), Constants::COLLISION_LAYER_MASK);
     // Left and right are world sides for every car, also for oncoming ones.
-    near.setGroup(kToLeft, kAhead, kBehind, _rayLeftDirection, GameData::leftRightRaysDistance);
-    near.setGroup(kToRight, kAhead, kBehind, _rayRightDirection, GameData::leftRightRaysDistance);
-    near.setGroup(kToFront, kRight, kLeft, _isDrivingBack ? -_rayFrontDirection : _rayFrontDirection,
-                  GameData::frontBackRaysDistance);
-    near.setGroup(kToBack, kRight, kLeft, _isDrivingBack ? -_rayBackDirection : _rayBackDirection,
-                  GameData::frontBackRaysDistance);
-    // The boxes near the rays gathered once, instead of eight ray casts through the world: along
-    // the lane (front and back rays) and across it (side rays), two narrow regions that dense
-    // traffic in the other lanes stays out of.
-    if (crowdedSenses_ > 0) {
-        --crowdedSenses_;
-    } else {
-        near.bound();
-        const engine::PhysicsWorld& world = engine::Physics::system().world();
-        std::array<engine::ColliderId, kMaxSensedBoxes> ids;
-        size_t found = 0;
-        bool overflow = false;
-        if (near.allListed()) {
-            found =
-                world.overlapBounds(near.reachOf(kToFront, kToBack), Constants::COLLISION_LAYER_MASK, ids);
-            overflow = found > ids.size();
-            std::array<engine::ColliderId, kMaxSensedBoxes> across;
-            const size_t more = overflow ? 0
-                                         : world.overlapBounds(near.reachOf(kToLeft, kToRight),
-                                                               Constants::COLLISION_LAYER_MASK, across);
-            overflow = overflow || more > across.size();
-            const size_t along = found;
-            for (size_t i = 0; !overflow && i < more; ++i) {
-                if (std::find(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(along), across[i]) !=
-                    ids.begin() + static_cast<std::ptrdiff_t>(along)) {
-                    continue; // near both
-                }
-                overflow = found == ids.size();
-                if (!overflow) {
-                    ids[found++] = across[i];
-                }
-            }
-        } else {
-            found = world.overlapSphere(_rayOrigin, kSensingReach, Constants::COLLISION_LAYER_MASK, ids);
-            overflow = found > ids.size();
-        }
-        near.complete = !overflow;
-        for (size_t i = 0; near.complete && i < found; ++i) {
-            near.complete = near.add(world.colliderBox(ids[i]));
-        }
-        if (overflow) {
-            crowdedSenses_ = kCrowdedSenses;
-        }
-    }
-    _isObstacleLeft = castGroup(kToLeft, near);
-    _isObstacleRight = castGroup(kToRight, near);
-    _isObstacleInFront = castGroup(kToFront, near);
-    _isObstacleBehind = castGroup(kToBack, near);
+    _isObstacleLeft = castPair(index, _rayOrigin + along, _rayOrigin - along, _rayLeftDirection,
+                               GameData::leftRightRaysDistance);
+    _isObstacleRight = castPair(index, _rayOrigin + along, _rayOrigin - along, _rayRightDirection,
+                                GameData::leftRightRaysDistance);
+    _isObstacleInFront =
+        castPair(index, _rayOrigin + across, _rayOrigin - across,
+                 _isDrivingBack ? -_rayFrontDirection : _rayFrontDirection, GameData::frontBackRaysDistance);
+    _isObstacleBehind =
+        castPair(index, _rayOrigin + across, _rayOrigin - across,
+                 _isDrivingBack ? -_rayBackDirection : _rayBackDirection, GameData::frontBackRaysDistance);
 }
 
 // ---- contacts -----------------------------------------------------------------------------

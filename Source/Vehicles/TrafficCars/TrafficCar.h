@@ -18,6 +18,8 @@ struct Collision;
 
 namespace velkora {
 
+class TrafficSenseIndex;
+
 class BasePlayerCar;
 class RaceMaster;
 class WheelObject;
@@ -130,17 +132,16 @@ protected:
 
 private:
     bool flaresCreated_ = false;
-    std::uint8_t crowdedSenses_ = 0; // senses left that skip the box query (dense traffic)
     void createFlares();
     void initializeTrafficCar();
     void updateLaneDecision(float dt);
     void updateLaneMotion(float dt);
     void updateStraightMotion(float dt);
     void updateSpeedControl(float dt);
-    struct SensedBoxes;
     void senseObstacles();
-    // Casts the two rays of one of near's groups until one hits.
-    bool castGroup(size_t group, const SensedBoxes& near);
+    // Casts the rays from the two origins along `direction` until one is stopped.
+    bool castPair(const TrafficSenseIndex& index, const glm::vec3& first, const glm::vec3& second,
+                  const glm::vec3& direction, float length);
     BasePlayerCar* playerCar() const;
     bool isPlayerContact(const engine::Collision& collision) const;
     // Shown speed difference between the player's car and this car.
