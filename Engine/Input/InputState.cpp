@@ -299,7 +299,11 @@ bool InputState::apply(const Queued& e) {
         }
         held_[k] = e.down;
         changed_[k] = true;
-        (e.down ? down_ : up_)[k] = true;
+        if (!e.down && claimed_[k]) {
+            claimed_[k] = false; // the claimed press ends without a release to report
+        } else {
+            (e.down ? down_ : up_)[k] = true;
+        }
         return true;
     }
     case Queued::Kind::MouseButton: {
@@ -456,6 +460,12 @@ bool InputState::keyDown(Key key) const {
 }
 bool InputState::keyUp(Key key) const {
     return validKey(key) && up_[static_cast<int>(key)];
+}
+
+void InputState::claimKey(Key key) {
+    if (validKey(key) && held_[static_cast<int>(key)]) {
+        claimed_[static_cast<int>(key)] = true;
+    }
 }
 
 bool InputState::anyKey() const {

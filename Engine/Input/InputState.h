@@ -109,6 +109,10 @@ public:
     bool key(Key key) const;
     bool keyDown(Key key) const;
     bool keyUp(Key key) const;
+    // The press of a held key was taken by whoever asked (a dialog waiting for a key): its
+    // release is not reported by keyUp, so it cannot also close what stands behind the dialog.
+    // A key that is not held is left as it is.
+    void claimKey(Key key);
     bool anyKey() const;     // a key or mouse button is held
     bool anyKeyDown() const; // a key or mouse button went down this frame
 
@@ -153,7 +157,7 @@ private:
     std::vector<Queued> queue_;
     std::vector<Queued> deferred_;
 
-    std::bitset<kKeyCount> held_, down_, up_, changed_, keyDeferred_;
+    std::bitset<kKeyCount> held_, down_, up_, changed_, keyDeferred_, claimed_;
     std::array<bool, kMouseButtonCount> mouseHeld_{}, mouseDown_{}, mouseUp_{}, mouseChanged_{};
     bool mouseDeferred_ = false;
     glm::vec2 mousePosition_{0.0f};

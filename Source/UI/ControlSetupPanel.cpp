@@ -98,11 +98,14 @@ void ControlSetupPanel::update() {
     if (waiting_ < 0) {
         return;
     }
-    const engine::InputState* input = engine::Input::state();
+    engine::InputState* input = engine::Input::state();
     if (!input) {
         return;
     }
+    // The press that answers the dialog is the dialog's: its release must not also count as
+    // the back or pause key of the screen behind.
     if (input->keyDown(engine::Key::Escape)) {
+        input->claimKey(engine::Key::Escape);
         waiting_ = -1;
         refresh();
         return;
@@ -110,6 +113,7 @@ void ControlSetupPanel::update() {
     for (int k = static_cast<int>(engine::Key::Unknown) + 1; k < static_cast<int>(engine::Key::Count); ++k) {
         const auto key = static_cast<engine::Key>(k);
         if (input->keyDown(key) && keys_.bind(static_cast<KEY_ACTION>(waiting_), key)) {
+            input->claimKey(key);
             waiting_ = -1;
             stored();
             return;

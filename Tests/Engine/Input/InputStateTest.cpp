@@ -56,6 +56,18 @@ TEST_F(InputStateTest, PressesWithinOneFrameAreSpreadOverFrames) {
     EXPECT_EQ(input.pendingEventCount(), 0u);
 }
 
+TEST_F(InputStateTest, AClaimedPressEndsWithoutARelease) {
+    input.claimKey(Key::P); // not held: nothing to claim
+    input.feedKey(Key::P, true);
+    EXPECT_EQ(keyTrace(Key::P, 1), "D");
+    input.claimKey(Key::P);
+    input.feedKey(Key::P, false);
+    EXPECT_EQ(keyTrace(Key::P, 2), "--");
+    input.feedKey(Key::P, true); // the next press is the player's again
+    input.feedKey(Key::P, false);
+    EXPECT_EQ(keyTrace(Key::P, 3), "DU-");
+}
+
 TEST_F(InputStateTest, FocusLossReleasesWhatIsHeld) {
     input.feedKey(Key::A, true);
     input.feedMouseButton(MouseButton::Left, true);
