@@ -271,6 +271,8 @@ bool WindowedRun::frame(const RunOptions& options, engine::InputRecorder* record
     }
     pollInput();
     followScreenSize();
+    // A minimised window keeps its framebuffer on some systems (X11): nothing is drawn or swapped.
+    sceneRenderer_->setSuspended(window_->isMinimized());
     const std::uint64_t drawn = sceneRenderer_->framesDrawn();
     if (recorder) {
         recorder->setHeld(focusHold_.holding());

@@ -80,7 +80,7 @@ FrameSettings SceneRenderer::frameSettings(const SceneCamera* camera, const Envi
 }
 
 void SceneRenderer::render(Runtime& runtime) {
-    if (!renderer_ || !context_) {
+    if (!renderer_ || !context_ || suspended_) {
         return;
     }
     const glm::ivec2 fb = context_->framebufferSize();

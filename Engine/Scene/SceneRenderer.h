@@ -34,8 +34,8 @@ class SceneCamera;
 // walk over the scene, and the frame allocates nothing after warm-up. Headless runs have no
 // SceneRenderer. The runtime's GraphicsQuality preset (the highest without one) sets the view
 // distance, small-detail culling, shadows and particles (applyQuality), read afresh at every
-// frame; defaults().renderScale sets the scene's resolution. Without a renderer attached, or while the
-// framebuffer is empty (minimised), render() does nothing.
+// frame; defaults().renderScale sets the scene's resolution. Without a renderer attached, while
+// suspended or while the framebuffer is empty (minimised on some systems), render() does nothing.
 class SceneRenderer : public System {
 public:
     // Loads the UI font (DejaVu Sans regular and bold) once; without it texts are skipped
@@ -53,9 +53,12 @@ public:
         context_ = nullptr;
     }
     bool attached() const { return renderer_ != nullptr; }
+    // While suspended (the window is minimised) render() draws nothing; the game goes on.
+    void setSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
     Renderer* renderer() const { return renderer_; }
     const Font* font() const { return font_.get(); }
-    // Frames drawn so far (a minimised window's frames are not).
+    // Frames drawn so far (a suspended or empty framebuffer's frames are not).
     std::uint64_t framesDrawn() const { return framesDrawn_; }
 
     // Drawn last in every frame, over the UI and the adverts (framebuffer pixels).
@@ -82,6 +85,7 @@ private:
     UiRenderer ui_;
     FrameSettings defaults_;
     std::uint64_t framesDrawn_ = 0;
+    bool suspended_ = false;
 };
 
 } // namespace engine

@@ -111,6 +111,20 @@ TEST_F(RenderSceneTest, EnabledMeshRenderersAreDrawnWherePlacedAndDisabledOnesAr
     EXPECT_EQ(right, 0);
 }
 
+TEST_F(RenderSceneTest, ASuspendedRendererDrawsNothingUntilResumed) {
+    addBox("Box", {0.0f, 1.0f, 0.0f}, {1, 0, 0, 1});
+    SceneRenderer& renderer = *runtime.findSystem<SceneRenderer>();
+    harness_->frame(runtime);
+    const std::uint64_t drawn = renderer.framesDrawn();
+    renderer.setSuspended(true);
+    harness_->frame(runtime);
+    EXPECT_EQ(renderer.framesDrawn(), drawn);
+    renderer.setSuspended(false);
+    const Pixels p = harness_->frame(runtime);
+    EXPECT_EQ(renderer.framesDrawn(), drawn + 1);
+    EXPECT_TRUE(near(p.at(p.width / 2, p.height / 2), kRed)) << str(p.at(p.width / 2, p.height / 2));
+}
+
 TEST_F(RenderSceneTest, AMirroredCameraSwapsLeftAndRight) {
     addBox("Box", {2.0f, 1.0f, 0.0f}, {1, 0, 0, 1});
     const auto redColumns = [](const Pixels& p) {
