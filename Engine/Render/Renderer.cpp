@@ -6,6 +6,7 @@
 #include "Engine/Render/MeshBatch.h"
 #include "Engine/Render/RenderView.h"
 #include "Engine/Render/Shaders.h"
+#include "Engine/Render/SkyStrips.h"
 #include "Engine/Render/Texture.h"
 #include "Engine/Render/UiBatch.h"
 
@@ -70,7 +71,6 @@ struct Renderer::Passes {
     int skyInverseViewProjection = -1, skyCameraPosition = -1, skyZenith = -1, skyHorizon = -1,
         skyGround = -1, skyStrips = -1;
     GLuint emptyVao = 0;
-    Texture white = Texture::solid({255, 255, 255, 255});
     SceneTarget scaled;
     bool scaledFailed = false; // logged once; the scene is then drawn at full size
 
@@ -81,8 +81,6 @@ struct Renderer::Passes {
         ui.abandon();
         sky.abandon();
         emptyVao = 0;
-        white.gpu().context.reset();
-        white.gpu().texture = 0;
     }
 };
 
@@ -238,13 +236,14 @@ void Renderer::drawSky(const FrameSettings& settings) {
     glUniform3fv(p.skyZenith, 1, glm::value_ptr(settings.sky.zenith));
     glUniform3fv(p.skyHorizon, 1, glm::value_ptr(settings.sky.horizon));
     glUniform3fv(p.skyGround, 1, glm::value_ptr(settings.sky.ground));
-    // Enough strips that the gradient's curve near the horizon stays smooth.
-    constexpr int kStrips = 48;
-    glUniform1f(p.skyStrips, float(kStrips));
-    glBindVertexArray(p.emptyVao);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kStrips + 1));
-    glBindVertexArray(0);
-    ++stats_.drawCalls;
+    glUniform1f(p.skyStrips, float(SkyStrips::kCount));
+    const SkyStrips strips = SkyStrips::toDraw(inverse, view_->cameraPosition);
+    if (strips.count > 0) {
+        glBindVertexArray(p.emptyVao);
+        glDrawArrays(GL_TRIANGLE_STRIP, 2 * strips.first, 2 * (strips.count + 1));
+        glBindVertexArray(0);
+        ++stats_.drawCalls;
+    }
     glDepthFunc(GL_LESS);
 }
 
@@ -291,7 +290,9 @@ void Renderer::endFrame() {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    const glm::vec4 clear = settings_.clearColour;
+    // Under a sky the clear shows only where it is the plain ground colour (SkyStrips).
+    const glm::vec4 clear =
+        settings_.sky.enabled ? glm::vec4(settings_.sky.ground, 1.0f) : settings_.clearColour;
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -324,7 +325,7 @@ void Renderer::endFrame() {
         glViewport(0, 0, size.x, size.y);
     }
     glDisable(GL_DEPTH_TEST);
-    p.ui.draw(size, p.white, context, stats_);
+    p.ui.draw(size, context, stats_);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

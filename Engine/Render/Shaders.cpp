@@ -22,6 +22,7 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 uniform vec2 uFog; // start, 1 / (end - start); a zero range means no fog
+uniform mediump vec3 uFogColour; // as the fragment stage declares it
 out vec4 vColour;
 out vec2 vUv;
 out float vFog;
@@ -34,9 +35,12 @@ void main() {
     vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
     colour.rgb *= uAmbient + uLightColour * max(dot(n, -uLightDirection), 0.0);
 #endif
-    vColour = colour;
     vUv = aUv * iUvTransform.zw + iUvTransform.xy;
     vFog = clamp(1.0 - (distance(world.xyz, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+#ifndef TEXTURED
+    colour.rgb = mix(uFogColour, colour.rgb, vFog);
+#endif
+    vColour = colour;
 }
 )";
 
@@ -48,12 +52,14 @@ in float vFog;
 uniform sampler2D uTexture;
 uniform vec3 uFogColour;
 out vec4 fragColour;
+// Untextured meshes come fogged from the vertex stage: the fragment stage only passes the colour
+// through, which a software rasteriser draws markedly faster. Textured ones fog the texel.
 void main() {
     vec4 c = vColour;
 #ifdef TEXTURED
     c *= texture(uTexture, vUv);
-#endif
     c.rgb = mix(uFogColour, c.rgb, vFog);
+#endif
     fragColour = c;
 }
 )";
@@ -134,10 +140,11 @@ void main() {
 }
 )";
 
-// Solid quads and text both take the distance-field path: every atlas (and the stand-in white
-// texture) holds a fully inside texel at uv (0, 0) for solid quads to sample. Images take the
-// image texture. Both are sampled and blended by a factor rather than branched on, which is
-// cheaper on SIMD software rasterisers. RADIAL adds the clockwise fill from the top.
+// Three kinds of batch: solid quads alone read no texture (a texture read is most of a pixel's
+// cost on a software rasteriser, and panels and covers are large); text takes the distance-field
+// path, and small solid quads between glyphs sample the atlas's fully inside texel at uv (0, 0)
+// rather than break the batch; images take the image texture. RADIAL adds the clockwise fill
+// from the top.
 const char* const kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -164,10 +171,12 @@ uniform sampler2D uImage;
 uniform sampler2D uAtlas;
 uniform vec2 uAtlasScale; // text uvs are atlas pixels, so an atlas that grew mid-frame stays right
 out vec4 fragColour;
-// Variants by define: TEXT (glyphs: the atlas's distance field gives the alpha) or images and
-// solid quads (one texture read: the image, or the white texture); RADIAL (radial fill).
+// Variants by define: SOLID (the colour alone), TEXT (glyphs: the atlas's distance field gives
+// the alpha) or images (one texture read); RADIAL (radial fill).
 void main() {
-#ifdef TEXT
+#if defined(SOLID)
+    vec4 c = vColour;
+#elif defined(TEXT)
     float d = texture(uAtlas, vUv * uAtlasScale).r; // the outline sits at 0.5
     float w = max(fwidth(d) * 0.5, 0.004);
     vec4 c = vec4(vColour.rgb, vColour.a * smoothstep(0.5 - w, 0.5 + w, d));

@@ -29,8 +29,13 @@ void UiBatch::abandon() {
 }
 
 bool UiBatch::init(std::string& error) {
-    const char* defines[4] = {"", "#define RADIAL", "#define TEXT", "#define TEXT\n#define RADIAL"};
-    for (int i = 0; i < 4; ++i) {
+    const char* defines[6] = {"",
+                              "#define RADIAL",
+                              "#define TEXT",
+                              "#define TEXT\n#define RADIAL",
+                              "#define SOLID",
+                              "#define SOLID\n#define RADIAL"};
+    for (int i = 0; i < 6; ++i) {
         auto shader = ShaderProgram::build("ui", shaders::kUiVertex, shaders::kUiFragment, defines[i]);
         if (!shader) {
             error = "ui shader does not build";
@@ -55,26 +60,37 @@ void UiBatch::begin() {
     batches_.clear();
 }
 
+bool UiBatch::joins(const Batch& batch, bool radial, const Texture* image, const Texture* atlas,
+                    bool largeSolid) const {
+    if (batch.radial != radial) {
+        return false;
+    }
+    if (atlas) {
+        // Glyphs join their atlas's text, or turn a batch of small solids into text.
+        return batch.text ? batch.atlas == atlas : batch.solid() && !batch.largeSolid;
+    }
+    if (!image) {
+        return batch.solid() || (batch.text && !largeSolid);
+    }
+    return batch.image == image;
+}
+
 void UiBatch::push(const Corner& min, const Corner& max, std::uint32_t colour, bool isImage, float fill,
                    const Texture* image, const Texture* atlas) {
     Batch* batch = batches_.empty() ? nullptr : &batches_.back();
     const bool radial = fill < 1.0f;
-    // Each pixel reads a single texture: a text batch the atlas (its glyphs, and solid quads at
-    // the atlas's wholly inside texel), an image batch its image (or, holding only solid quads,
-    // the white texture). So glyphs and solids share batches, images join only their own.
     const bool solid = !image && !atlas;
-    const bool joins = batch && batch->radial == radial &&
-                       (atlas   ? (batch->text ? batch->atlas == atlas : !batch->image)
-                        : solid ? (batch->text || !batch->image)
-                                : (!batch->text && batch->image == image));
-    if (!joins) {
+    const bool largeSolid =
+        solid && (max.position.x - min.position.x) * (max.position.y - min.position.y) >= kLargeSolidArea;
+    if (!batch || !joins(*batch, radial, image, atlas, largeSolid)) {
         batches_.push_back(
-            Batch{image, atlas, std::uint32_t(vertices_.size() / 4), 0, radial, atlas != nullptr});
+            Batch{image, atlas, std::uint32_t(vertices_.size() / 4), 0, radial, atlas != nullptr, false});
         batch = &batches_.back();
     } else if (atlas && !batch->text) {
-        batch->text = true; // a batch of solids takes the glyphs' atlas
+        batch->text = true; // a batch of small solids takes the glyphs' atlas
         batch->atlas = atlas;
     }
+    batch->largeSolid = batch->largeSolid || largeSolid;
     ++batch->quadCount;
     // Corners clockwise on screen from the top-left.
     const Corner tr{{max.position.x, min.position.y}, {max.uv.x, min.uv.y}, {max.local.x, min.local.y}};
@@ -96,8 +112,8 @@ void UiBatch::addQuad(const UiQuad& quad) {
     const float fill = std::min(quad.fillAmount, 1.0f);
     const Texture* image = quad.texture && !quad.texture->empty() ? quad.texture : nullptr;
     if (!image) {
-        // uv (0, 0): the wholly inside texel of the atlas in a text batch; any texel of the white
-        // texture in an image batch.
+        // uv (0, 0): the wholly inside texel of the atlas in a text batch; a solid batch reads
+        // no texture.
         push({{r.x, r.y}, {0, 0}, {0, 0}}, {{r.right(), r.bottom()}, {0, 0}, {1, 1}}, colour, false, fill,
              nullptr, nullptr);
         return;
@@ -154,8 +170,7 @@ void UiBatch::addText(const Font& font, std::span<const TextRun> runs, const UiR
     }
 }
 
-void UiBatch::draw(glm::ivec2 screen, const Texture& white, const std::shared_ptr<const void>& context,
-                   FrameStats& stats) {
+void UiBatch::draw(glm::ivec2 screen, const std::shared_ptr<const void>& context, FrameStats& stats) {
     if (batches_.empty() || screen.x <= 0 || screen.y <= 0) {
         return;
     }
@@ -194,7 +209,6 @@ void UiBatch::draw(glm::ivec2 screen, const Texture& white, const std::shared_pt
         glUniform1i(p.image, 0);
         glUniform1i(p.atlas, 1);
     }
-    const GLuint whiteName = prepareTexture(white, context);
     GLuint program = 0;
     for (const Batch& batch : batches_) {
         const Program& p = programs_[programIndex(batch)];
@@ -207,9 +221,9 @@ void UiBatch::draw(glm::ivec2 screen, const Texture& white, const std::shared_pt
             glBindTexture(GL_TEXTURE_2D, prepareTexture(*batch.atlas, context));
             const glm::vec2 scale = 1.0f / batch.atlas->size();
             glUniform2f(p.atlasScale, scale.x, scale.y);
-        } else {
+        } else if (batch.image) {
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, batch.image ? prepareTexture(*batch.image, context) : whiteName);
+            glBindTexture(GL_TEXTURE_2D, prepareTexture(*batch.image, context));
         }
         glDrawElements(
             GL_TRIANGLES, GLsizei(batch.quadCount * 6), GL_UNSIGNED_INT,

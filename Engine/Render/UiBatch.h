@@ -16,9 +16,11 @@ namespace engine {
 class Font;
 class Texture;
 
-// The 2D layer in framebuffer pixels, drawn in submission order over the scene. Solid quads,
-// images and text share one shader (a text atlas and an image texture bound side by side), so a
-// run of items breaks into a new draw call only when the image or the font changes.
+// The 2D layer in framebuffer pixels, drawn in submission order over the scene, in batches of
+// one kind: solid quads (no texture read), text of one font atlas, or one image. Small solid
+// quads join a text batch (they read the atlas's inside texel), so a label and its underline
+// stay one draw call; a large solid quad (a panel, a cover) has a batch of its own, as its
+// pixels cost far more than a draw call on a software rasteriser.
 class UiBatch {
 public:
     UiBatch() = default;
@@ -31,8 +33,7 @@ public:
     void addQuad(const UiQuad& quad);
     void addText(const Font& font, std::span<const TextRun> runs, const UiRect& rect,
                  const TextOptions& options);
-    void draw(glm::ivec2 screen, const Texture& white, const std::shared_ptr<const void>& context,
-              FrameStats& stats);
+    void draw(glm::ivec2 screen, const std::shared_ptr<const void>& context, FrameStats& stats);
     void abandon();
 
 private:
@@ -42,13 +43,18 @@ private:
         std::uint32_t colour;
         float params[4]; // image factor, fill amount, position in the image 0..1
     };
+    // Solid quads of at least this many pixels never join a text batch.
+    static constexpr float kLargeSolidArea = 64.0f * 64.0f;
+
     struct Batch {
-        const Texture* image;
-        const Texture* atlas;
+        const Texture* image; // an image batch's image
+        const Texture* atlas; // a text batch's atlas
         std::uint32_t firstQuad;
         std::uint32_t quadCount;
         bool radial;
-        bool text; // glyphs (the atlas's distance field), else images and solid quads
+        bool text;       // glyphs (the atlas's distance field) and small solid quads
+        bool largeSolid; // a solid batch holding a large quad: glyphs start a batch of their own
+        bool solid() const { return !image && !text; }
     };
     struct Corner {
         glm::vec2 position;
@@ -58,6 +64,8 @@ private:
 
     void push(const Corner& min, const Corner& max, std::uint32_t colour, bool isImage, float fill,
               const Texture* image, const Texture* atlas);
+    bool joins(const Batch& batch, bool radial, const Texture* image, const Texture* atlas,
+               bool largeSolid) const;
 
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
@@ -69,8 +77,10 @@ private:
         ShaderProgram shader;
         int screen = -1, image = -1, atlas = -1, atlasScale = -1;
     };
-    Program programs_[4]; // by radial + 2 * text
-    static int programIndex(const Batch& b) { return (b.radial ? 1 : 0) + (b.text ? 2 : 0); }
+    Program programs_[6]; // by radial + 2 * (image 0, text 1, solid 2)
+    static int programIndex(const Batch& b) {
+        return (b.radial ? 1 : 0) + 2 * (b.text ? 1 : b.solid() ? 2 : 0);
+    }
     GLuint vao_ = 0;
     GLuint indexBuffer_ = 0;
     DynamicBuffer vertexBuffer_;

@@ -479,6 +479,43 @@ TEST_F(RenderFrameTest, UiDrawsInSubmissionOrderAndBatchesUntilTheImageChanges) 
     EXPECT_GT(renderer_->lastFrameStats().uiQuads, 6);
 }
 
+TEST_F(RenderFrameTest, LargeSolidQuadsHaveBatchesOfTheirOwnAndKeepTheOrder) {
+    settings_.sky.enabled = false;
+    const Bitmap image = frame([&](Renderer& r) {
+        r.drawText(*font_, "under", {10, 10, 200, 40}, 30.0f, {1, 1, 1, 1});
+        r.drawUiQuad(uiQuad({0, 0, 120, 100}, {0, 0.5f, 0, 0.75f})); // a panel over part of it
+        r.drawUiQuad(uiQuad({130, 60, 10, 10}, {1, 1, 0, 1}));       // small: joins the panel's batch
+        r.drawText(*font_, "over", {20, 60, 200, 40}, 30.0f, {1, 0, 0, 1});
+        r.drawUiQuad(uiQuad({200, 100, 8, 8}, {0, 0, 1, 1})); // small: joins the text
+    });
+    EXPECT_EQ(renderer_->lastFrameStats().uiBatches, 3) << "text, the solids, text";
+    EXPECT_TRUE(near(image.at(115, 95), rgba(0, 96, 0), 2)) << str(image.at(115, 95));
+    EXPECT_TRUE(near(image.at(135, 65), rgba(255, 255, 0), 0)) << str(image.at(135, 65));
+    EXPECT_TRUE(near(image.at(204, 104), rgba(0, 0, 255), 0)) << str(image.at(204, 104));
+    int dimmedWhite = 0, red = 0;
+    for (int y = 10; y < 100; ++y) {
+        for (int x = 10; x < 120; ++x) {
+            const glm::u8vec4 c = image.at(x, y);
+            dimmedWhite += c.r > 50 && c.r < 80 && c.g > 140 ? 1 : 0; // white text under the panel
+            red += c.r > 200 && c.g < 60 ? 1 : 0;                     // red text over it
+        }
+    }
+    EXPECT_GT(dimmedWhite, 20);
+    EXPECT_GT(red, 20);
+}
+
+TEST_F(RenderFrameTest, TheSkyFarBelowTheHorizonIsItsGroundColour) {
+    // Looking down steeply over nothing: the bottom of the picture is the sky's plain ground
+    // colour, the top still runs towards the horizon.
+    settings_.camera.view = Camera::lookAt({0, 5, 0}, {0, 0, -6.0f}); // 40 degrees down
+    const Bitmap image = frame([](Renderer&) {});
+    EXPECT_TRUE(near(image.at(kWidth / 2, kHeight - 2), rgba(128, 128, 128), 1))
+        << str(image.at(kWidth / 2, kHeight - 2));
+    EXPECT_TRUE(near(image.at(2, kHeight / 2), rgba(128, 128, 128), 1)) << str(image.at(2, kHeight / 2));
+    EXPECT_GT(image.at(kWidth / 2, 1).r, 150)
+        << "towards the horizon's white: " << str(image.at(kWidth / 2, 1));
+}
+
 TEST_F(RenderFrameTest, TextStaysRightWhenTheAtlasGrowsLaterInTheFrame) {
     settings_.sky.enabled = false;
     std::string error;
