@@ -58,7 +58,9 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string* 
         int api;
         const char* name;
     };
-    const Attempt attempts[] = {{GLFW_NATIVE_CONTEXT_API, "GLX"}, {GLFW_EGL_CONTEXT_API, "EGL"}};
+    // EGL first: choosing a GLX framebuffer config asks the driver for every attribute of every
+    // config it offers (Mesa's software driver offers hundreds), about 30 ms of a start under Xvfb.
+    const Attempt attempts[] = {{GLFW_EGL_CONTEXT_API, "EGL"}, {GLFW_NATIVE_CONTEXT_API, "GLX"}};
     std::string failures;
     for (const Attempt& attempt : attempts) {
         glfwDefaultWindowHints();
@@ -79,8 +81,9 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string* 
         }
         failures += std::string(failures.empty() ? "" : "; ") + attempt.name + ": " +
                     (lastGlfwError.empty() ? "failed" : lastGlfwError);
-        if (attempt.api == GLFW_NATIVE_CONTEXT_API) {
-            Log::warning("Window: no GLES 3.0 context through GLX (" + lastGlfwError + "), trying EGL");
+        if (&attempt == &attempts[0]) {
+            Log::warning(std::string("Window: no GLES 3.0 context through ") + attempt.name + " (" +
+                         lastGlfwError + "), trying " + attempts[1].name);
         }
     }
     if (!window->handle_) {

@@ -31,7 +31,7 @@ struct WindowConfig {
 class Window final : public GraphicsContext {
 public:
     // Returns nullptr and a one-line reason in *error when no display is available or no
-    // GLES 3.0 context can be made (GLX first, then EGL).
+    // GLES 3.0 context can be made (EGL first, then GLX).
     static std::unique_ptr<Window> create(const WindowConfig& config, std::string* error = nullptr);
     ~Window() override;
     Window(const Window&) = delete;
