@@ -1,9 +1,11 @@
 #include "App/WindowedRun.h"
 
+#include "App/CacheFolder.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Input/InputState.h"
+#include "Engine/Render/Font.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/SceneRenderer.h"
 #include "Engine/Script/InputRecorder.h"
@@ -192,6 +194,12 @@ std::unique_ptr<WindowedRun> WindowedRun::open(engine::Runtime& runtime, std::st
         return nullptr;
     }
     run->sceneRenderer_ = &runtime.addSystem<engine::SceneRenderer>(*run->renderer_, *run->window_);
+    // The first frame's texts would otherwise bake their glyphs (about a millisecond each).
+    if (engine::Font* font = run->sceneRenderer_->font()) {
+        if (const auto folder = cacheFolder()) {
+            font->keepGlyphsIn(*folder);
+        }
+    }
     runtime.system<engine::InputState>();
     // A window that never had the focus (no window manager, as under Xvfb) is not held.
     run->hadFocus_ = run->window_->hasFocus();

@@ -1,6 +1,7 @@
 #include "Engine/Render/Font.h"
 
 #include "Engine/Core/Log.h"
+#include "Engine/Render/GlyphCache.h"
 #include "Engine/Render/TextLayout.h"
 
 #include <stb_truetype.h>
@@ -68,7 +69,35 @@ struct Font::Face {
 };
 
 Font::Font() = default;
-Font::~Font() = default;
+
+Font::~Font() {
+    if (cache_ && cache_->changed()) {
+        saveGlyphCache();
+    }
+}
+
+void Font::keepGlyphsIn(const std::filesystem::path& folder) {
+    const std::vector<std::uint8_t> none;
+    const std::uint64_t key =
+        GlyphCache::key(faces_[0]->data, faces_[1] ? faces_[1]->data : none, kBakeSize, kSdfPadding);
+    std::string problem;
+    cache_ = std::make_unique<GlyphCache>(GlyphCache::open(GlyphCache::fileIn(folder, key), key, &problem));
+    if (!problem.empty()) {
+        Log::info("Font: glyph cache " + problem + "; baking afresh");
+    }
+}
+
+bool Font::saveGlyphCache() const {
+    if (!cache_) {
+        return false;
+    }
+    std::string error;
+    if (!cache_->save(&error)) {
+        Log::info("Font: glyph cache not kept: " + error);
+        return false;
+    }
+    return true;
+}
 
 std::unique_ptr<Font> Font::load(const std::string& regularPath, const std::string& boldPath,
                                  std::string* error) {
@@ -138,7 +167,8 @@ struct Font::Bitmap {
     int index = 0;
     float advance = 0.0f;
     int width = 0, height = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = nullptr;
+    const unsigned char* sdf = nullptr;
+    bool fromStb = true; // else the cache's, which stays its owner
 };
 
 Font::Bitmap Font::render(const Face& face, char32_t codepoint) {
@@ -174,7 +204,9 @@ const Glyph& Font::store(Face& face, char32_t codepoint, Bitmap& bitmap) const {
             atlasFullLogged_ = true;
             Log::warning("Font: glyph atlas is full; further new characters are not drawn");
         }
-        stbtt_FreeSDF(bitmap.sdf, nullptr);
+        if (bitmap.fromStb) {
+            stbtt_FreeSDF(const_cast<unsigned char*>(bitmap.sdf), nullptr);
+        }
         bitmap.sdf = nullptr;
     }
     ++glyphCount_;
@@ -187,7 +219,28 @@ const Glyph& Font::store(Face& face, char32_t codepoint, Bitmap& bitmap) const {
 }
 
 const Glyph& Font::bake(Face& face, char32_t codepoint) const {
+    const int faceIndex = &face == faces_[1].get() ? 1 : 0;
+    if (cache_) {
+        if (const GlyphCache::Entry* kept = cache_->find(faceIndex, codepoint)) {
+            Bitmap bitmap{kept->index, kept->advance, kept->width, kept->height,
+                          kept->xoff,  kept->yoff,    nullptr,     false};
+            if (!kept->sdf.empty()) {
+                bitmap.sdf = kept->sdf.data();
+            }
+            return store(face, codepoint, bitmap);
+        }
+    }
     Bitmap bitmap = render(face, codepoint);
+    if (cache_) {
+        GlyphCache::Entry entry{
+            bitmap.index, bitmap.advance, bitmap.width, bitmap.height, bitmap.xoff, bitmap.yoff, {}};
+        if (bitmap.sdf) {
+            entry.sdf.assign(bitmap.sdf, bitmap.sdf + std::size_t(bitmap.width) * std::size_t(bitmap.height));
+        } else {
+            entry.width = entry.height = 0;
+        }
+        cache_->add(faceIndex, codepoint, std::move(entry));
+    }
     return store(face, codepoint, bitmap);
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 
 namespace engine {
 
+class GlyphCache;
 struct TextRun;
 class TextLayout;
 
@@ -57,6 +59,14 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
+    // Takes the glyphs baked in earlier runs from this font's cache file in `folder` instead of
+    // baking them again, and writes what this run baked into it when the font goes. A missing or
+    // unusable file only means baking (an unusable one is logged and replaced).
+    void keepGlyphsIn(const std::filesystem::path& folder);
+    // Writes the glyphs baked since the cache was read or last saved; false when there is no
+    // cache or it can't be written (logged).
+    bool saveGlyphCache() const;
+
     const Glyph& glyph(char32_t codepoint, bool bold) const;
     // Extra advance between two glyphs of the same face, per pixel of size.
     float kerning(const Glyph& left, const Glyph& right, bool bold) const;
@@ -87,6 +97,7 @@ private:
     mutable std::size_t glyphCount_ = 0;
     mutable bool atlasFullLogged_ = false;
     mutable std::unique_ptr<TextLayout> scratch_;
+    mutable std::unique_ptr<GlyphCache> cache_;
 };
 
 } // namespace engine

@@ -58,6 +58,7 @@ public:
     bool suspended() const { return suspended_; }
     Renderer* renderer() const { return renderer_; }
     const Font* font() const { return font_.get(); }
+    Font* font() { return font_.get(); }
     // Frames drawn so far (a suspended or empty framebuffer's frames are not).
     std::uint64_t framesDrawn() const { return framesDrawn_; }
 
