@@ -294,7 +294,9 @@ void Renderer::endFrame() {
     const glm::vec4 clear =
         settings_.sky.enabled ? glm::vec4(settings_.sky.ground, 1.0f) : settings_.clearColour;
     glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The stencil too, though nothing uses it: clearing only the depth of a packed depth-stencil
+    // buffer keeps its stencil bits, which a software rasteriser does pixel by pixel.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     p.meshes.drawOpaque(context, stats_);
 
