@@ -185,6 +185,7 @@ void installEngineSystems(engine::Runtime& runtime, const RunOptions& options) {
 }
 
 std::unique_ptr<GameSession> startGame(const RunOptions& given, int& status) {
+    const auto startedAt = std::chrono::steady_clock::now();
     status = 1;
     RunOptions options = given;
     // A replay brings its seed, clock and settings, and runs on its own copy of the data.
@@ -253,7 +254,7 @@ std::unique_ptr<GameSession> startGame(const RunOptions& given, int& status) {
     // The window comes before the scenes so they are built for its screen size.
     if (!options.headless) {
         std::string error;
-        session->windowed = WindowedRun::open(runtime, &error);
+        session->windowed = WindowedRun::open(runtime, &error, startedAt);
         if (!session->windowed) {
             std::fprintf(stderr, "velkora: the game window can't open: %s\n", error.c_str());
             return nullptr;

@@ -174,8 +174,10 @@ FrameLimiter::Clock::duration FrameLimiter::afterFrame(Clock::time_point now) {
 
 WindowedRun::WindowedRun(engine::Runtime& runtime) : runtime_(runtime) {}
 
-std::unique_ptr<WindowedRun> WindowedRun::open(engine::Runtime& runtime, std::string* error) {
+std::unique_ptr<WindowedRun> WindowedRun::open(engine::Runtime& runtime, std::string* error,
+                                               std::chrono::steady_clock::time_point startedAt) {
     std::unique_ptr<WindowedRun> run(new WindowedRun(runtime));
+    run->startedAt_ = startedAt;
     engine::WindowConfig config;
     config.title = "Velkora";
     config.width = 1280;
@@ -297,6 +299,13 @@ bool WindowedRun::frame(const RunOptions& options, engine::InputRecorder* record
     if (drewThisFrame) {
         screenshot(options);
         window_->swapBuffers();
+        if (!frameShown_) {
+            frameShown_ = true;
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - startedAt_);
+            engine::Log::info("Window: first frame on screen, " + std::to_string(ms.count()) +
+                              " ms after the start");
+        }
         // A fixed --dt is a scripted run that does not follow the clock: it runs as fast as it can.
         if (!options.dt) {
             std::this_thread::sleep_for(limiter_.afterFrame(std::chrono::steady_clock::now()));

@@ -120,8 +120,11 @@ class WindowedRun {
 public:
     static constexpr float kMaxFrameSeconds = 0.25f;
 
-    // nullptr and a one-line reason when no window or renderer can be made.
-    static std::unique_ptr<WindowedRun> open(engine::Runtime& runtime, std::string* error = nullptr);
+    // nullptr and a one-line reason when no window or renderer can be made. `startedAt`, when the
+    // game started, is what the log's "first frame on screen" line counts from.
+    static std::unique_ptr<WindowedRun>
+    open(engine::Runtime& runtime, std::string* error = nullptr,
+         std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now());
     ~WindowedRun();
     WindowedRun(const WindowedRun&) = delete;
     WindowedRun& operator=(const WindowedRun&) = delete;
@@ -156,6 +159,8 @@ private:
     bool hadFocus_ = false;
     bool screenshotDone_ = false;
     bool started_ = false;
+    bool frameShown_ = false;
+    std::chrono::steady_clock::time_point startedAt_;
     std::chrono::steady_clock::time_point lastFrame_;
 };
 

@@ -6,7 +6,9 @@
 //                         quit: process start, content, the race scene, one frame, the quit's
 //                         saves. An upper bound of "start to the end of the first race frame".
 //   BM_StartUpWindowed    the same in a window (needs a display: tools/xvfb-test), through the
-//                         first frame drawn and swapped, then quit.
+//                         first frame drawn and swapped, then quit. first_frame_ms is the median
+//                         time from the start to the game's "first frame on screen" log line
+//                         (read from its console with --verbose): the start without the quit.
 //   BM_WindowedCpuShare   a windowed race driven by the autopilot for 1 s and for 3 s of real
 //                         time; cpu_cores is the difference of the two runs' CPU time over the
 //                         difference of their wall time, so the start-up cancels out. Under Xvfb
@@ -15,16 +17,19 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -42,11 +47,14 @@ fs::path gameBinary() {
 struct RunResult {
     bool ok = false;
     double wallMs = 0.0;
-    double cpuMs = 0.0; // user + system of the child
+    double cpuMs = 0.0;   // user + system of the child
+    double markMs = -1.0; // when the child's stderr first showed the mark (-1: never)
     std::string error;
 };
 
-RunResult runGame(const std::vector<std::string>& args) {
+// Runs the game to its end. With a mark, its stderr is read as it comes and the time of the first
+// line holding the mark is kept.
+RunResult runGame(const std::vector<std::string>& args, std::string_view mark = {}) {
     RunResult result;
     const fs::path binary = gameBinary();
     std::vector<std::string> all{binary.string()};
@@ -56,17 +64,56 @@ RunResult runGame(const std::vector<std::string>& args) {
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
+    int errPipe[2] = {-1, -1};
+    if (!mark.empty() && ::pipe2(errPipe, O_CLOEXEC) != 0) {
+        result.error = "no pipe for the game's console";
+        return result;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (mark.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    }
     const auto began = std::chrono::steady_clock::now();
+    const auto msSince = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    };
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    if (!mark.empty()) {
+        ::close(errPipe[1]);
+    }
     if (spawned != 0) {
+        if (!mark.empty()) {
+            ::close(errPipe[0]);
+        }
         result.error = "cannot start " + binary.string();
         return result;
+    }
+    if (!mark.empty()) {
+        // Until the game closes its end (it exits): the mark may straddle two reads.
+        std::string seen;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(errPipe[0], buffer, sizeof(buffer));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                break;
+            }
+            if (result.markMs < 0.0) {
+                seen.append(buffer, std::size_t(n));
+                if (seen.find(mark) != std::string::npos) {
+                    result.markMs = msSince();
+                }
+            }
+        }
+        ::close(errPipe[0]);
     }
     int status = 0;
     rusage usage{};
@@ -74,8 +121,7 @@ RunResult runGame(const std::vector<std::string>& args) {
         result.error = "lost the game process";
         return result;
     }
-    result.wallMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    result.wallMs = msSince();
     const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
     result.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -116,7 +162,10 @@ bool haveDisplay() {
     return display && *display;
 }
 
-void measureStartUp(benchmark::State& state, std::vector<std::string> args) {
+// The game's log line once its first frame is on screen (shown on the console with --verbose).
+constexpr std::string_view kFirstFrameLine = "first frame on screen";
+
+void measureStartUp(benchmark::State& state, std::vector<std::string> args, bool windowed) {
     DataFolder data;
     args.insert(args.end(), {"--data-dir", data.path.string(), "--scene", "race", "--dt", "0.016666668",
                              "--quit-after", "0.001"});
@@ -124,21 +173,32 @@ void measureStartUp(benchmark::State& state, std::vector<std::string> args) {
         state.SkipWithError(first.error.c_str());
         return;
     }
-    std::vector<double> wall;
+    if (windowed) {
+        args.push_back("--verbose");
+    }
+    std::vector<double> wall, firstFrame;
     for (auto _ : state) {
-        const RunResult run = runGame(args);
+        const RunResult run = runGame(args, windowed ? kFirstFrameLine : std::string_view());
         if (!run.ok) {
             state.SkipWithError(run.error.c_str());
             return;
         }
+        if (windowed && run.markMs < 0.0) {
+            state.SkipWithError("the game never said its first frame was on screen");
+            return;
+        }
         state.SetIterationTime(run.wallMs / 1e3);
         wall.push_back(run.wallMs);
+        firstFrame.push_back(run.markMs);
     }
     state.counters["median_ms"] = median(wall);
+    if (windowed) {
+        state.counters["first_frame_ms"] = median(firstFrame);
+    }
 }
 
 void BM_StartUpHeadless(benchmark::State& state) {
-    measureStartUp(state, {"--headless"});
+    measureStartUp(state, {"--headless"}, false);
 }
 BENCHMARK(BM_StartUpHeadless)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -147,7 +207,7 @@ void BM_StartUpWindowed(benchmark::State& state) {
         state.SkipWithError("no display (run under tools/xvfb-test)");
         return;
     }
-    measureStartUp(state, {});
+    measureStartUp(state, {}, true);
 }
 BENCHMARK(BM_StartUpWindowed)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
