@@ -6,6 +6,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Input/InputState.h"
 #include "Engine/Render/Font.h"
+#include "Engine/Render/ProgramCache.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/SceneRenderer.h"
 #include "Engine/Script/InputRecorder.h"
@@ -187,7 +188,22 @@ std::unique_ptr<WindowedRun> WindowedRun::open(engine::Runtime& runtime, std::st
     std::string reason;
     run->window_ = engine::PlatformWindow::create(config, &reason);
     if (run->window_) {
-        run->renderer_ = engine::Renderer::create(*run->window_, &reason);
+        // Compiling the first program of a process sets the driver's compiler up; binaries skip it.
+        const auto folder = cacheFolder();
+        std::optional<engine::ProgramCache> programs;
+        if (folder) {
+            std::string problem;
+            programs = engine::ProgramCache::open(engine::ProgramCache::fileIn(*folder),
+                                                  engine::ProgramCache::currentDriver(), &problem);
+            if (!problem.empty()) {
+                engine::Log::info("Renderer: program cache " + problem + "; compiling afresh");
+            }
+        }
+        run->renderer_ = engine::Renderer::create(*run->window_, &reason, programs ? &*programs : nullptr);
+        if (std::string problem;
+            run->renderer_ && programs && programs->changed() && !programs->save(&problem)) {
+            engine::Log::info("Renderer: program cache not kept: " + problem);
+        }
     }
     if (!run->renderer_) {
         if (error) {

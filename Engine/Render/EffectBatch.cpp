@@ -31,7 +31,7 @@ void EffectBatch::abandon() {
     vao_ = 0;
 }
 
-bool EffectBatch::init(std::string& error) {
+bool EffectBatch::init(std::string& error, ProgramCache* programs) {
     const char* defines[VariantCount] = {"",
                                          "#define DISC\n#define FOG_ALPHA",
                                          "#define DISC",
@@ -39,8 +39,8 @@ bool EffectBatch::init(std::string& error) {
                                          "#define TEXTURED",
                                          "#define TEXTURED\n#define FOG_ALPHA"};
     for (int i = 0; i < VariantCount; ++i) {
-        auto shader =
-            ShaderProgram::build("effect", shaders::kEffectVertex, shaders::kEffectFragment, defines[i]);
+        auto shader = ShaderProgram::build("effect", shaders::kEffectVertex, shaders::kEffectFragment,
+                                           defines[i], programs);
         if (!shader) {
             error = "effect shader does not build";
             return false;

@@ -25,7 +25,7 @@ public:
     EffectBatch& operator=(const EffectBatch&) = delete;
     ~EffectBatch();
 
-    bool init(std::string& error);
+    bool init(std::string& error, ProgramCache* programs = nullptr);
     void begin(const RenderView& view, float groundY);
     void addLine(std::span<const LinePoint> points, const glm::mat4& transform, LineAlignment alignment);
     void addParticles(std::span<const Particle> particles, const ParticleStyle& style);

@@ -26,7 +26,6 @@ public:
 
     static constexpr int kMaxExtent = 1024;
     static constexpr std::size_t kMaxEntries = 1u << 16;
-    static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
     // The key of a font's cache: its faces' bytes (bold may be empty) and its bake settings.
     static std::uint64_t key(std::span<const std::uint8_t> regular, std::span<const std::uint8_t> bold,
@@ -45,8 +44,7 @@ public:
     bool changed() const { return changed_; }
     const std::filesystem::path& file() const { return file_; }
 
-    // Writes every entry, those read and those added, through a temporary file renamed over
-    // the old one, so readers never see half a file. Creates the folder. False with a reason.
+    // Writes every entry, those read and those added (see CacheFile). False with a reason.
     bool save(std::string* error = nullptr);
 
 private:

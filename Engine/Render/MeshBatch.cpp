@@ -19,10 +19,11 @@ int programIndex(std::uint8_t flags) {
 
 MeshBatch::~MeshBatch() = default;
 
-bool MeshBatch::init(std::string& error) {
+bool MeshBatch::init(std::string& error, ProgramCache* programs) {
     const char* defines[4] = {"", "#define TEXTURED", "#define LIT", "#define LIT\n#define TEXTURED"};
     for (int i = 0; i < 4; ++i) {
-        auto shader = ShaderProgram::build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, defines[i]);
+        auto shader =
+            ShaderProgram::build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, defines[i], programs);
         if (!shader) {
             error = "mesh shader does not build";
             return false;

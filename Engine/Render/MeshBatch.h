@@ -26,7 +26,7 @@ public:
     MeshBatch& operator=(const MeshBatch&) = delete;
     ~MeshBatch();
 
-    bool init(std::string& error);
+    bool init(std::string& error, ProgramCache* programs = nullptr);
     void begin(const RenderView& view);
     void add(const Mesh& mesh, const Material& material, const glm::mat4& model);
     // Sorts, uploads meshes, textures and the frame's instance data.

@@ -88,7 +88,8 @@ Renderer::Renderer(GraphicsContext& context)
     : context_(context), alive_(context.lifetime()), passes_(std::make_unique<Passes>()),
       view_(std::make_unique<RenderView>()) {}
 
-std::unique_ptr<Renderer> Renderer::create(GraphicsContext& context, std::string* error) {
+std::unique_ptr<Renderer> Renderer::create(GraphicsContext& context, std::string* error,
+                                           ProgramCache* programs) {
     const auto fail = [&](const std::string& reason) {
         if (error) {
             *error = "Renderer: " + reason;
@@ -100,13 +101,13 @@ std::unique_ptr<Renderer> Renderer::create(GraphicsContext& context, std::string
     }
     std::unique_ptr<Renderer> renderer(new Renderer(context));
     std::string reason;
-    if (!renderer->init(reason)) {
+    if (!renderer->init(reason, programs)) {
         return fail(reason);
     }
     return renderer;
 }
 
-bool Renderer::init(std::string& error) {
+bool Renderer::init(std::string& error, ProgramCache* programs) {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!name || !version) {
@@ -115,10 +116,11 @@ bool Renderer::init(std::string& error) {
     }
     rendererName_ = name;
     Log::info(std::string("Renderer: ") + name + " (" + version + ")");
-    if (!passes_->meshes.init(error) || !passes_->effects.init(error) || !passes_->ui.init(error)) {
+    if (!passes_->meshes.init(error, programs) || !passes_->effects.init(error, programs) ||
+        !passes_->ui.init(error, programs)) {
         return false;
     }
-    auto sky = ShaderProgram::build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+    auto sky = ShaderProgram::build("sky", shaders::kSkyVertex, shaders::kSkyFragment, {}, programs);
     if (!sky) {
         error = "sky shader does not build";
         return false;

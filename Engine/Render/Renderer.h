@@ -20,6 +20,7 @@
 namespace engine {
 
 class Font;
+class ProgramCache;
 struct RenderView;
 
 // The OpenGL ES 3.0 renderer. Each frame: beginFrame, any number of submissions, endFrame.
@@ -31,8 +32,10 @@ struct RenderView;
 // One renderer per GL context. It may outlive its window; it then frees nothing.
 class Renderer {
 public:
-    // The context must be current. Returns nullptr with a reason when shaders do not build.
-    static std::unique_ptr<Renderer> create(GraphicsContext& context, std::string* error = nullptr);
+    // The context must be current. Returns nullptr with a reason when shaders do not build. With
+    // a program cache, the shaders come from it where they can (and join it where they can't).
+    static std::unique_ptr<Renderer> create(GraphicsContext& context, std::string* error = nullptr,
+                                            ProgramCache* programs = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -67,7 +70,7 @@ public:
 private:
     struct Passes;
     explicit Renderer(GraphicsContext& context);
-    bool init(std::string& error);
+    bool init(std::string& error, ProgramCache* programs);
     bool ready(const char* what);
     void drawSky(const FrameSettings& settings);
     void checkErrors();

@@ -7,12 +7,17 @@
 
 namespace engine {
 
+class ProgramCache;
+
 // A linked GLSL ES 3.00 program. Compile and link failures are logged with the driver's message.
 class ShaderProgram {
 public:
-    // `defines` lines are inserted after the #version line of both stages.
+    // `defines` lines are inserted after the #version line of both stages. With a cache, the
+    // program is loaded from its binary there when the driver takes it, else compiled and its
+    // binary added.
     static std::optional<ShaderProgram> build(std::string_view name, std::string_view vertex,
-                                              std::string_view fragment, std::string_view defines = {});
+                                              std::string_view fragment, std::string_view defines = {},
+                                              ProgramCache* cache = nullptr);
     ShaderProgram() = default;
     ShaderProgram(ShaderProgram&& other) noexcept;
     ShaderProgram& operator=(ShaderProgram&& other) noexcept;

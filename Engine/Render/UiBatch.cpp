@@ -28,7 +28,7 @@ void UiBatch::abandon() {
     indexBuffer_ = 0;
 }
 
-bool UiBatch::init(std::string& error) {
+bool UiBatch::init(std::string& error, ProgramCache* programs) {
     const char* defines[6] = {"",
                               "#define RADIAL",
                               "#define TEXT",
@@ -36,7 +36,8 @@ bool UiBatch::init(std::string& error) {
                               "#define SOLID",
                               "#define SOLID\n#define RADIAL"};
     for (int i = 0; i < 6; ++i) {
-        auto shader = ShaderProgram::build("ui", shaders::kUiVertex, shaders::kUiFragment, defines[i]);
+        auto shader =
+            ShaderProgram::build("ui", shaders::kUiVertex, shaders::kUiFragment, defines[i], programs);
         if (!shader) {
             error = "ui shader does not build";
             return false;

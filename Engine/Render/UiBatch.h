@@ -28,7 +28,7 @@ public:
     UiBatch& operator=(const UiBatch&) = delete;
     ~UiBatch();
 
-    bool init(std::string& error);
+    bool init(std::string& error, ProgramCache* programs = nullptr);
     void begin();
     void addQuad(const UiQuad& quad);
     void addText(const Font& font, std::span<const TextRun> runs, const UiRect& rect,

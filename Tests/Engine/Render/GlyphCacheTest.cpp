@@ -159,8 +159,8 @@ TEST_F(GlyphCacheTest, AnUnusableFileIsBakedAfreshAndReplaced) {
         {"empty", {}, "usable size"},
         {"truncated", truncated, "checksum"},
         {"a flipped bit", flipped, "checksum"},
-        {"not a glyph cache", magic, "not a glyph cache"},
-        {"text", std::vector<char>(200, 'a'), "not a glyph cache"},
+        {"another kind of file", magic, "not this kind of cache file"},
+        {"text", std::vector<char>(200, 'a'), "not this kind of cache file"},
     };
     for (const Case& c : cases) {
         writeFile(c.bytes);
