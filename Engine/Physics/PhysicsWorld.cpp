@@ -195,6 +195,7 @@ bool PhysicsWorld::removeBody(BodyId id) {
         c.body = kNoBody;
         c.desc.body = {};
         pairFilters_[&c - colliders_.data()].body = kNoBody;
+        markBroadPhaseStale(static_cast<std::uint32_t>(&c - colliders_.data())); // a static group now
         c.prevOnBody = kNoCollider;
         c.nextOnBody = kNoCollider;
         c.placementPending = false;
@@ -500,6 +501,7 @@ bool PhysicsWorld::setLayer(ColliderId id, int layer) {
     }
     slot->desc.layer = layer;
     pairFilters_[id.index].layer = layer;
+    markBroadPhaseStale(id.index); // its broad phase group
     syncQueryProxy(*slot, false);
     return true;
 }
@@ -607,6 +609,7 @@ void PhysicsWorld::attach(std::uint32_t colliderIndex, std::int32_t bodyIndex) {
     c.body = bodyIndex;
     c.desc.body = {static_cast<std::uint32_t>(bodyIndex), b.generation};
     pairFilters_[colliderIndex].body = bodyIndex;
+    markBroadPhaseStale(colliderIndex); // its broad phase group
     const glm::quat inverse = glm::conjugate(b.state.rotation);
     c.bodyLocalPosition = inverse * (c.desc.pose.position - b.state.position);
     c.bodyLocalRotation = inverse * c.desc.pose.rotation;
@@ -637,6 +640,7 @@ void PhysicsWorld::detach(std::uint32_t colliderIndex) {
     c.body = kNoBody;
     c.desc.body = {};
     pairFilters_[colliderIndex].body = kNoBody;
+    markBroadPhaseStale(colliderIndex);
 }
 
 void PhysicsWorld::followBody(BodySlot& body) {
@@ -716,7 +720,13 @@ void PhysicsWorld::step() {
     integrate(settings_.fixedStep);
     syncBroadPhase();
     current_.clear();
-    broadPhase_.findPairs([this](std::uint32_t i, std::uint32_t j) { evaluatePair(i, j); });
+    // Groups of two static kinds, or of layers kept apart, are not even swept: their pairs
+    // would all be turned away.
+    broadPhase_.findPairs(
+        [this](std::uint8_t g, std::uint8_t h) {
+            return ((g | h) & kMovingGroup) != 0 && layers_.collides(g >> 1, h >> 1);
+        },
+        [this](std::uint32_t i, std::uint32_t j) { evaluatePair(i, j); });
     sortCurrentPairs();
     resolvePenetrations();
     emitEvents();
@@ -808,7 +818,10 @@ void PhysicsWorld::syncBroadPhase() {
         ColliderSlot& c = colliders_[i];
         c.broadPhaseStale = false;
         if (c.alive && c.desc.enabled) {
-            broadPhase_.set(i, c.bounds.inflated(margin));
+            const PairFilter f = pairFilters_[i];
+            const auto group =
+                static_cast<std::uint8_t>(f.layer << 1 | (f.body == kNoBody ? 0 : kMovingGroup));
+            broadPhase_.set(i, c.bounds.inflated(margin), group);
         } else if (broadPhase_.contains(i)) {
             broadPhase_.erase(i);
         }

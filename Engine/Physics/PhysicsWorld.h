@@ -168,6 +168,8 @@ private:
     static constexpr std::int32_t kNoBody = -1;
     static constexpr std::uint32_t kNoCollider = ~std::uint32_t{0};
     static constexpr std::uint8_t kNoQueryList = 0xff;
+    // A collider's broad phase group is its layer times two, plus this when it is on a body.
+    static constexpr std::uint8_t kMovingGroup = 1;
 
     struct BodySlot {
         std::uint32_t generation = 0;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
+#include <set>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -414,6 +418,181 @@ TEST_F(PhysicsContacts, PairRulesFollowEveryChangeOfBodyAndLayer) {
         SCOPED_TRACE(step.name);
         step.change();
         EXPECT_EQ(stepAndDrain(), step.expected);
+    }
+}
+
+// The pairs a step reports in touch (entered or staying) are those a test of every pair by the
+// pair rules gives, over layouts of cars with their sensors in lanes, boxes that only touch,
+// static and moving crowds, while colliders move, switch off, change layer or body and leave.
+TEST_F(PhysicsContacts, StepsReportInTouchExactlyThePairsEveryPairTestedByTheRulesGives) {
+    struct Collider {
+        ColliderId id;
+        BodyId body;
+    };
+    struct Layout {
+        const char* name;
+        // Layer pairs kept apart.
+        std::vector<std::pair<int, int>> apart;
+        std::function<void(std::vector<Collider>&, std::mt19937&)> build;
+    };
+    BodyDesc kinematic;
+    kinematic.isKinematic = true; // nothing pushed: the boxes stay where the pairs were found
+    auto add = [&](std::vector<Collider>& all, const glm::vec3& at, const glm::vec3& size, int layer,
+                   bool trigger, BodyId body) {
+        ColliderDesc d;
+        d.pose.position = at;
+        d.size = size;
+        d.layer = layer;
+        d.isTrigger = trigger;
+        d.body = body;
+        d.userData = all.size();
+        all.push_back({world.addCollider(d), body});
+    };
+    auto newBody = [&](const glm::vec3& at) {
+        BodyDesc d = kinematic;
+        d.position = at;
+        return world.addBody(d);
+    };
+    const Layout layouts[] = {
+        {"cars with a wide sensor and a long trigger each, a player, triggers beside the road",
+         {{13, 13}, {13, 18}, {17, 17}, {17, 18}, {18, 18}, {0, 17}, {0, 18}},
+         [&](std::vector<Collider>& all, std::mt19937& rng) {
+             const float lanes[] = {-5.0f, -1.75f, 1.75f, 5.0f};
+             std::uniform_real_distribution<float> along(0.0f, 60.0f);
+             for (int i = 0; i < 40; ++i) {
+                 const glm::vec3 at{lanes[i % 4], 0.5f, along(rng)};
+                 const BodyId body = newBody(at);
+                 add(all, at, {2.0f, 1.0f, 4.5f}, 13, false, body);
+                 add(all, at, {5.0f, 1.0f, 6.5f}, 17, true, body);
+                 add(all, at, {1.6f, 1.0f, 11.0f}, 18, true, body);
+             }
+             const glm::vec3 player{-1.75f, 0.5f, 30.0f};
+             add(all, player, {2.0f, 1.0f, 4.5f}, 10, false, newBody(player));
+             add(all, {0.0f, 0.5f, 5.0f}, {30.0f, 8.0f, 8.0f}, 0, true, {});
+             add(all, {0.0f, 0.5f, 55.0f}, {30.0f, 8.0f, 8.0f}, 0, true, {});
+         }},
+        {"boxes exactly touching: solids, a trigger, two static, two of one body",
+         {},
+         [&](std::vector<Collider>& all, std::mt19937&) {
+             const BodyId a = newBody({0, 0, 0});
+             add(all, {0, 0, 0}, glm::vec3(1.0f), 0, false, a);
+             add(all, {1, 0, 0}, glm::vec3(1.0f), 0, false, newBody({1, 0, 0}));      // faces touch
+             add(all, {0, 1.005f, 0}, glm::vec3(1.0f), 0, false, newBody({0, 1, 0})); // within the offset
+             add(all, {0, 0, 1}, glm::vec3(1.0f), 0, true, newBody({0, 0, 1}));       // trigger, faces touch
+             add(all, {0, 0, -1.005f}, glm::vec3(1.0f), 0, true, {});                 // trigger, a gap
+             add(all, {5, 0, 0}, glm::vec3(1.0f), 0, false, {});
+             add(all, {6, 0, 0}, glm::vec3(1.0f), 0, false, {});   // two static touching
+             add(all, {0.5f, 0, 0}, glm::vec3(1.0f), 0, false, a); // on the first one's body
+         }},
+        {"a mixed crowd where every layer meets every layer but 2 and 3",
+         {{2, 3}},
+         [&](std::vector<Collider>& all, std::mt19937& rng) {
+             std::uniform_real_distribution<float> pos(-8.0f, 8.0f);
+             std::uniform_real_distribution<float> size(0.3f, 3.0f);
+             std::uniform_int_distribution<int> kind(0, 7);
+             for (int i = 0; i < 70; ++i) {
+                 const glm::vec3 at{pos(rng), pos(rng) * 0.3f, pos(rng)};
+                 const int k = kind(rng);
+                 add(all, at, {size(rng), size(rng), size(rng)}, k % 4, k >= 6,
+                     k % 3 == 0 ? BodyId{} : newBody(at));
+             }
+         }},
+    };
+
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        world = PhysicsWorld(weightless());
+        for (const auto& [a, b] : layout.apart) {
+            world.layerMatrix().setCollision(a, b, false);
+        }
+        std::mt19937 rng(11);
+        std::vector<Collider> all;
+        layout.build(all, rng);
+        std::vector<bool> removed(all.size(), false);
+
+        auto ruledPairs = [&] {
+            std::set<std::pair<std::uint64_t, std::uint64_t>> pairs;
+            for (size_t i = 0; i < all.size(); ++i) {
+                for (size_t j = i + 1; j < all.size(); ++j) {
+                    if (removed[i] || removed[j]) {
+                        continue;
+                    }
+                    const ColliderDesc& a = *world.collider(all[i].id);
+                    const ColliderDesc& b = *world.collider(all[j].id);
+                    const bool sameBody = a.body == b.body; // also both static
+                    if (!a.enabled || !b.enabled || sameBody ||
+                        !world.layerMatrix().collides(a.layer, b.layer)) {
+                        continue;
+                    }
+                    const bool trigger = a.isTrigger || b.isTrigger;
+                    const float tolerance = trigger ? 0.0f : world.settings().contactOffset;
+                    if (testObbObb(*world.colliderBox(all[i].id), *world.colliderBox(all[j].id), tolerance)
+                            .overlapping) {
+                        pairs.insert({i, j});
+                    }
+                }
+            }
+            return pairs;
+        };
+        auto reportedPairs = [&] {
+            world.step();
+            std::set<std::pair<std::uint64_t, std::uint64_t>> pairs;
+            for (const PhysicsEvent& e : world.events()) {
+                const bool inTouch =
+                    e.kind != PhysicsEventKind::CollisionExit && e.kind != PhysicsEventKind::TriggerExit;
+                if (inTouch) {
+                    pairs.insert({std::min(e.selfUserData, e.otherUserData),
+                                  std::max(e.selfUserData, e.otherUserData)});
+                }
+            }
+            world.clearEvents();
+            return pairs;
+        };
+
+        std::uniform_real_distribution<float> nudge(-1.5f, 1.5f);
+        std::uniform_int_distribution<size_t> pick(0, all.size() - 1);
+        for (int step = 0; step < 12; ++step) {
+            SCOPED_TRACE(step);
+            const auto expected = ruledPairs();
+            ASSERT_EQ(reportedPairs(), expected);
+            if (step == 0) {
+                EXPECT_FALSE(expected.empty());
+            }
+            // Moves of the bodies (the cars drive on), then a few changes of single colliders.
+            std::set<std::uint32_t> moved;
+            for (const Collider& c : all) {
+                if (!c.body.isNull() && world.isValid(c.body) && moved.insert(c.body.index).second) {
+                    const BodyDesc& b = *world.body(c.body);
+                    world.setBodyPose(c.body, b.position + glm::vec3(0.0f, 0.0f, nudge(rng)), b.rotation);
+                }
+            }
+            for (int k = 0; k < 3; ++k) {
+                const size_t i = pick(rng);
+                if (removed[i]) {
+                    continue;
+                }
+                const ColliderDesc& d = *world.collider(all[i].id);
+                switch ((step + k) % 5) {
+                case 0:
+                    world.setEnabled(all[i].id, !d.enabled);
+                    break;
+                case 1:
+                    world.setLayer(all[i].id, d.layer == 13 ? 17 : 13);
+                    break;
+                case 2:
+                    world.setBody(all[i].id, d.body.isNull() ? newBody(d.pose.position) : BodyId{});
+                    break;
+                case 3:
+                    world.setTrigger(all[i].id, !d.isTrigger);
+                    break;
+                default:
+                    world.removeCollider(all[i].id); // its exits are queued now, not in the next step
+                    world.clearEvents();
+                    removed[i] = true;
+                    break;
+                }
+            }
+        }
     }
 }
 
