@@ -58,6 +58,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    ++componentRevision_;
     runtime_.registerComponent(c);
 }
 

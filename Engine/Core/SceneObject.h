@@ -128,6 +128,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Moves on with every component added, so what was learnt about the components (say, that
+    // none of them handles a call) can be known to still hold.
+    std::uint32_t componentRevision() const { return componentRevision_; }
 
 private:
     friend class Runtime;
@@ -155,6 +158,7 @@ private:
     SceneId scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t componentRevision_ = 0;
     std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
     size_t storeIndex_ = 0;
 };

@@ -47,6 +47,42 @@ std::int32_t PhysicsSystem::bodyIndexOf(const Rigidbody* body) const {
 void PhysicsSystem::setAttachedBody(ColliderRecord& record, Rigidbody* body) {
     record.collider->attachedRigidbody_ = body;
     record.body = body ? bodyIndexOf(body) : -1;
+    hearStays(record);
+}
+
+namespace {
+
+constexpr std::uint8_t kQuietCollisionStays = 1;
+constexpr std::uint8_t kQuietTriggerStays = 2;
+
+std::uint32_t receiversRevision(const SceneObject& object, const SceneObject* bodyObject) {
+    return object.componentRevision() + (bodyObject ? bodyObject->componentRevision() : 0);
+}
+
+} // namespace
+
+void PhysicsSystem::quietStays(const BoxCollider& self, const SceneObject* bodyObject, bool trigger) {
+    ColliderRecord* record = recordOf(self);
+    if (!record) {
+        return; // left the world during this dispatch
+    }
+    const std::uint32_t revision = receiversRevision(*record->object, bodyObject);
+    if (record->quietStays != 0 &&
+        (record->quietRevision != revision || record->quietBodyObject != bodyObject)) {
+        record->quietStays = 0; // learnt of other receivers
+    }
+    record->quietStays |= trigger ? kQuietTriggerStays : kQuietCollisionStays;
+    record->quietRevision = revision;
+    record->quietBodyObject = bodyObject;
+    world_.setStayEvents(record->id, !(record->quietStays & kQuietCollisionStays),
+                         !(record->quietStays & kQuietTriggerStays));
+}
+
+void PhysicsSystem::hearStays(ColliderRecord& record) {
+    if (record.quietStays != 0) {
+        record.quietStays = 0;
+        world_.setStayEvents(record.id, true, true);
+    }
 }
 
 void PhysicsSystem::registerCollider(BoxCollider& collider) {
@@ -126,6 +162,7 @@ void PhysicsSystem::registerBody(Rigidbody& body) {
             world_.setBody(c.id, body.id_);
             c.collider->attachedRigidbody_ = &body;
             c.body = index;
+            hearStays(c);
         }
     }
 }
@@ -148,6 +185,7 @@ void PhysicsSystem::unregisterBody(Rigidbody& body) {
         if (c.body == index) {
             c.body = -1;
             c.collider->attachedRigidbody_ = nullptr;
+            hearStays(c);
         } else if (c.body > index) {
             --c.body;
         }
@@ -211,6 +249,9 @@ void PhysicsSystem::syncToWorld() {
             world_.setColliderPose(c.id, poseOf(*c.transform));
             c.version = version;
         }
+        if (c.quietStays != 0 && receiversRevision(*c.object, c.quietBodyObject) != c.quietRevision) {
+            hearStays(c); // a component joined a receiver: it may take them
+        }
         const int layer = c.object->layer();
         if (layer != c.layer) {
             c.layer = layer; // an invalid layer warns once, not every step
@@ -273,12 +314,17 @@ void PhysicsSystem::deliver(const PhysicsEvent& event) {
     collision.relativeVelocity = event.relativeVelocity;
     collision.depth = event.depth;
 
+    // Whether a component of the receiver may handle this kind of call: one that was not called
+    // (switched off) or whose own version ran.
+    bool handled = false;
     auto callAll = [&](SceneObject& receiver) {
         // Index loop: a callback may add components.
         for (size_t i = 0; i < receiver.components().size(); ++i) {
             Component* c = receiver.components()[i].get();
             // The callbacks are numbered in the order of the event kinds.
-            if (c->ignoresContactCall(static_cast<int>(event.kind)) || !c->isActiveAndEnabled()) {
+            const int call = static_cast<int>(event.kind);
+            if (c->ignoresContactCall(call) || !c->isActiveAndEnabled()) {
+                handled = handled || !c->ignoresContactCall(call);
                 continue;
             }
             switch (event.kind) {
@@ -301,12 +347,21 @@ void PhysicsSystem::deliver(const PhysicsEvent& event) {
                 c->triggerExit(*other);
                 break;
             }
+            handled = handled || !c->ignoresContactCall(call);
         }
     };
     SceneObject& object = self->sceneObject();
     callAll(object);
+    const SceneObject* bodyObject = nullptr;
     if (Rigidbody* body = self->attachedRigidbody_; body && &body->sceneObject() != &object) {
+        bodyObject = &body->sceneObject();
         callAll(body->sceneObject());
+    }
+    // Stays that nobody takes: the world need not queue them again (until receivers change).
+    const bool stay =
+        event.kind == PhysicsEventKind::CollisionStay || event.kind == PhysicsEventKind::TriggerStay;
+    if (stay && !handled) {
+        quietStays(*self, bodyObject, event.kind == PhysicsEventKind::TriggerStay);
     }
 }
 

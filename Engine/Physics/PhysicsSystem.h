@@ -113,11 +113,23 @@ private:
         std::uint64_t version = 0;
         std::int32_t body = -1; // in bodies_, or -1 for a static collider
         int layer = 0;          // as last handed over
+        // Stay events the world no longer queues for this side (PhysicsWorld::kQuiet... bits):
+        // every component of the object and of the body's object, when that is another, was
+        // found to do nothing with them. What that was learnt from: the body's object and the
+        // sum of both objects' component revisions; an added component ends it.
+        std::uint8_t quietStays = 0;
+        std::uint32_t quietRevision = 0;
+        const SceneObject* quietBodyObject = nullptr;
     };
     ColliderRecord* recordOf(const BoxCollider& collider);
     void attachToBody(ColliderRecord& record);
     std::int32_t bodyIndexOf(const Rigidbody* body) const;
     void setAttachedBody(ColliderRecord& record, Rigidbody* body);
+    // After a stay event went to the receivers of `self`, which none of them handled: the world
+    // stops queueing that kind of stay for it.
+    void quietStays(const BoxCollider& self, const SceneObject* bodyObject, bool trigger);
+    // Its receivers changed: the world queues its stays again.
+    void hearStays(ColliderRecord& record);
 
     PhysicsWorld world_;
     std::vector<ColliderRecord> colliders_; // in the order they registered

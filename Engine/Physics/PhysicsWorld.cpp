@@ -386,6 +386,7 @@ ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc) {
     slot.placementPending = false;
     slot.shapeValid = false;
     slot.rotationInValid = false;
+    slot.quietStays = 0;
     if (!LayerMatrix::isValidLayer(desc.layer)) {
         Log::warning("PhysicsWorld::addCollider: layer " + std::to_string(desc.layer) +
                      " is outside 0..31; using layer 0");
@@ -503,6 +504,16 @@ bool PhysicsWorld::setLayer(ColliderId id, int layer) {
     pairFilters_[id.index].layer = layer;
     markBroadPhaseStale(id.index); // its broad phase group
     syncQueryProxy(*slot, false);
+    return true;
+}
+
+bool PhysicsWorld::setStayEvents(ColliderId id, bool collisionStays, bool triggerStays) {
+    ColliderSlot* slot = liveCollider(id, "setStayEvents");
+    if (!slot) {
+        return false;
+    }
+    slot->quietStays = static_cast<std::uint8_t>((collisionStays ? 0 : kQuietCollisionStays) |
+                                                 (triggerStays ? 0 : kQuietTriggerStays));
     return true;
 }
 
@@ -855,6 +866,9 @@ void PhysicsWorld::evaluatePair(std::uint32_t i, std::uint32_t j) {
     pair.a = a;
     pair.b = b;
     pair.trigger = trigger;
+    const std::uint8_t quiet = trigger ? kQuietTriggerStays : kQuietCollisionStays;
+    pair.quietStays =
+        static_cast<std::uint8_t>(((ca.quietStays & quiet) ? 1 : 0) | ((cb.quietStays & quiet) ? 2 : 0));
     // Trigger callbacks name only the other collider, so their pairs skip the point.
     pair.point = trigger ? glm::vec3(0.0f) : contactPoint(ca.box, cb.box, contact);
     pair.normal = contact.normal;
@@ -923,6 +937,11 @@ void PhysicsWorld::emit(const Pair& pair, bool trigger, int phase) {
         PhysicsEventKind::CollisionEnter, PhysicsEventKind::CollisionStay, PhysicsEventKind::CollisionExit};
     static constexpr PhysicsEventKind kTrigger[] = {
         PhysicsEventKind::TriggerEnter, PhysicsEventKind::TriggerStay, PhysicsEventKind::TriggerExit};
+    // A stay goes only to the sides that take them.
+    const std::uint8_t quiet = phase == 1 ? pair.quietStays : 0;
+    if (quiet == 3) {
+        return;
+    }
     const ColliderSlot& ca = colliders_[pair.a];
     const ColliderSlot& cb = colliders_[pair.b];
     PhysicsEvent event;
@@ -938,7 +957,12 @@ void PhysicsWorld::emit(const Pair& pair, bool trigger, int phase) {
     event.otherBody = cb.desc.body;
     event.normal = pair.normal;
     event.relativeVelocity = pair.relativeVelocity;
-    events_.push_back(event);
+    if (!(quiet & 1)) {
+        events_.push_back(event);
+    }
+    if (quiet & 2) {
+        return;
+    }
 
     std::swap(event.self, event.other);
     std::swap(event.selfUserData, event.otherUserData);

@@ -106,6 +106,11 @@ public:
     bool setUserData(ColliderId id, std::uint64_t userData);
     // Attaches the collider to a body (keeping its world pose), or detaches it with a null id.
     bool setBody(ColliderId id, BodyId body);
+    // Whether this collider's side of its pairs gets stay events, collision and trigger stays
+    // apart: on for every new collider. An owner whose receivers do nothing with them turns
+    // them off, and a step then does not queue them.
+    // Enter and exit events are not affected.
+    bool setStayEvents(ColliderId id, bool collisionStays, bool triggerStays);
 
     size_t bodyCount() const { return bodyCount_; }
     size_t colliderCount() const { return colliderCount_; }
@@ -170,6 +175,8 @@ private:
     static constexpr std::uint8_t kNoQueryList = 0xff;
     // A collider's broad phase group is its layer times two, plus this when it is on a body.
     static constexpr std::uint8_t kMovingGroup = 1;
+    static constexpr std::uint8_t kQuietCollisionStays = 1;
+    static constexpr std::uint8_t kQuietTriggerStays = 2;
 
     struct BodySlot {
         std::uint32_t generation = 0;
@@ -196,6 +203,8 @@ private:
         bool shapeValid = false;
         // Queued for the broad phase: its bounds or its enabled state changed since the last step.
         bool broadPhaseStale = false;
+        // Stay events its side does without (setStayEvents): kQuietCollisionStays, kQuietTriggerStays.
+        std::uint8_t quietStays = 0;
         std::int32_t body = kNoBody;
         // setColliderPose notes the body's pose instead of working the placement out: most
         // bodies never move their colliders themselves (their owner sets every pose), so it is
@@ -260,6 +269,8 @@ private:
         std::uint32_t a = 0; // lower collider index
         std::uint32_t b = 0;
         bool trigger = false;
+        // The sides that go without this pair's stay events: bit 0 a, bit 1 b.
+        std::uint8_t quietStays = 0;
         glm::vec3 point{0.0f};
         glm::vec3 normal{0.0f};           // from b towards a
         glm::vec3 relativeVelocity{0.0f}; // a's minus b's

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -220,6 +221,57 @@ TEST_F(PhysicsComponents, ACallbackDisablingTheOtherColliderEndsThatContactInThe
     EXPECT_EQ(b.probe->take(), (Journal{"enter player", "exit player"}));
     frame();
     EXPECT_EQ(player.probe->take(), Journal{"stay a"});
+}
+
+// Stays that no component takes are left out after the first, which the receivers must not
+// notice: a component that takes them, joining either receiver later, gets every one again,
+// and enters and exits keep coming.
+TEST_F(PhysicsComponents, StaysNobodyTakesStopUntilAComponentThatTakesThemJoins) {
+    struct EntersAndExits : Component {
+        Journal calls;
+        void collisionEnter(const Collision& c) override {
+            calls.push_back("enter " + c.sceneObject->name());
+        }
+        void collisionExit(const Collision& c) override { calls.push_back("exit " + c.sceneObject->name()); }
+        void triggerEnter(BoxCollider& other) override { calls.push_back("trigger-enter " + other.name()); }
+        void triggerExit(BoxCollider& other) override { calls.push_back("trigger-exit " + other.name()); }
+        Journal take() { return std::exchange(calls, {}); }
+    };
+    struct Stays : Component {
+        int collisions = 0;
+        int triggers = 0;
+        void collisionStay(const Collision&) override { ++collisions; }
+        void triggerStay(BoxCollider&) override { ++triggers; }
+    };
+    // A car: body and box on the root, a sensor on a child; beside it a static wall.
+    SceneObject* car = runtime.createObject("car");
+    auto* heard = car->addComponent<EntersAndExits>();
+    car->addComponent<BoxCollider>();
+    SceneObject* sensor = runtime.createObject("sensor", &car->transform());
+    BoxCollider* sensorBox = sensor->addComponent<BoxCollider>();
+    sensorBox->setIsTrigger(true);
+    sensorBox->setSize({4, 1, 1});
+    car->addComponent<Rigidbody>()->setIsKinematic(true);
+    SceneObject* wall = runtime.createObject("wall");
+    wall->transform().setPosition({0.9f, 0, 0});
+    wall->addComponent<BoxCollider>();
+
+    for (int i = 0; i < 5; ++i) {
+        frame();
+    }
+    EXPECT_EQ(heard->take(), (Journal{"enter wall", "trigger-enter wall"}));
+    auto* onCar = car->addComponent<Stays>();
+    auto* onSensor = sensor->addComponent<Stays>();
+    for (int i = 0; i < 3; ++i) {
+        frame();
+    }
+    // The car's root hears its box's collision stays and its sensor's trigger stays.
+    EXPECT_EQ(onCar->collisions, 3);
+    EXPECT_EQ(onCar->triggers, 3);
+    EXPECT_EQ(onSensor->triggers, 3);
+    car->transform().setPosition({0, 0, 5});
+    frame();
+    EXPECT_EQ(heard->take(), (Journal{"exit wall", "trigger-exit wall"}));
 }
 
 TEST_F(PhysicsComponents, ChildCollidersMoveWithTheParentsBodyAndBothObjectsHear) {

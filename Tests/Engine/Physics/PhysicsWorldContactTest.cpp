@@ -421,6 +421,60 @@ TEST_F(PhysicsContacts, PairRulesFollowEveryChangeOfBodyAndLayer) {
     }
 }
 
+// Stay events go only to the sides that take them; enters and exits always go to both, and a
+// collider in a reused slot takes stays again.
+TEST_F(PhysicsContacts, StayEventsGoOnlyToTheSidesThatTakeThem) {
+    BodyDesc kinematic;
+    kinematic.isKinematic = true;
+    const Box car = addBody({0, 0, 0}, 1, kinematic);
+    const ColliderId wall = addStatic({0.5f, 0, 0}, 2);
+    const ColliderId sensor = addStatic({-0.5f, 0, 0}, 3, true);
+    EXPECT_EQ(stepAndDrain(),
+              (Events{"CollisionEnter 1>2", "CollisionEnter 2>1", "TriggerEnter 1>3", "TriggerEnter 3>1"}));
+    struct Case {
+        const char* name;
+        bool carCollisions, carTriggers, wallCollisions, sensorTriggers;
+        Events expected;
+    };
+    const Case cases[] = {
+        {"all take them",
+         true,
+         true,
+         true,
+         true,
+         {"CollisionStay 1>2", "CollisionStay 2>1", "TriggerStay 1>3", "TriggerStay 3>1"}},
+        {"the car takes no trigger stays",
+         true,
+         false,
+         true,
+         true,
+         {"CollisionStay 1>2", "CollisionStay 2>1", "TriggerStay 3>1"}},
+        {"the car takes no collision stays",
+         false,
+         true,
+         true,
+         true,
+         {"CollisionStay 2>1", "TriggerStay 1>3", "TriggerStay 3>1"}},
+        {"no side takes them", false, false, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(world.setStayEvents(car.collider, c.carCollisions, c.carTriggers));
+        world.setStayEvents(wall, c.wallCollisions, true);
+        world.setStayEvents(sensor, true, c.sensorTriggers);
+        EXPECT_EQ(stepAndDrain(), c.expected);
+    }
+    world.setBodyPose(car.body, {5, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(stepAndDrain(),
+              (Events{"CollisionExit 1>2", "CollisionExit 2>1", "TriggerExit 1>3", "TriggerExit 3>1"}));
+    world.removeCollider(wall);
+    const ColliderId again = addStatic({5.5f, 0, 0}, 4);
+    ASSERT_EQ(again.index, wall.index);
+    stepAndDrain();
+    EXPECT_EQ(stepAndDrain(), Events{"CollisionStay 4>1"});
+    EXPECT_FALSE(world.setStayEvents(wall, true, true)); // a stale id
+}
+
 // The pairs a step reports in touch (entered or staying) are those a test of every pair by the
 // pair rules gives, over layouts of cars with their sensors in lanes, boxes that only touch,
 // static and moving crowds, while colliders move, switch off, change layer or body and leave.
