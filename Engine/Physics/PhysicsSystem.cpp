@@ -120,8 +120,11 @@ void PhysicsSystem::attachToBody(ColliderRecord& record) {
     if (!body || body->id_.isNull()) {
         return;
     }
-    // The body's stored pose may be a step old; the collider's place on it is taken now.
-    world_.setBodyPose(body->id_, body->transform().position(), body->transform().rotation());
+    // The body's stored pose may be a step old; the collider's place on it is taken now, from
+    // the body's pose now. Only the body is placed: its other colliders stay where queries saw
+    // them until the next sync hands over every pose (joining moved the body's revision on), so
+    // a sensor switched off and on again mid-frame does not move its car's box for the queries.
+    world_.placeBody(body->id_, body->transform().position(), body->transform().rotation());
     world_.setBody(record.id, body->id_);
     setAttachedBody(record, body);
 }

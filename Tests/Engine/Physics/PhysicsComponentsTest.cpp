@@ -274,6 +274,39 @@ TEST_F(PhysicsComponents, StaysNobodyTakesStopUntilAComponentThatTakesThemJoins)
     EXPECT_EQ(heard->take(), (Journal{"exit wall", "trigger-exit wall"}));
 }
 
+// A child collider joining its body between steps (a sensor switched off and on again) leaves
+// the body's other colliders where queries saw them, so it costs solid queries nothing; the
+// next step takes every pose, the joined one placed right on the body.
+TEST_F(PhysicsComponents, AColliderJoiningItsBodyBetweenStepsMovesNoOtherCollider) {
+    SceneObject* car = runtime.createObject("car");
+    BoxCollider* box = car->addComponent<BoxCollider>();
+    SceneObject* sensor = runtime.createObject("sensor", &car->transform());
+    sensor->transform().setLocalPosition({0, 0, 2});
+    BoxCollider* sensorBox = sensor->addComponent<BoxCollider>();
+    sensorBox->setIsTrigger(true);
+    Rigidbody* body = car->addComponent<Rigidbody>();
+    body->setUseGravity(false);
+    frame();
+    const PhysicsWorld& world = Physics::system().world();
+    const std::uint64_t solids = world.queryRevision(QueryTriggers::Ignore);
+
+    car->transform().setPosition({0, 0, 10}); // the car drove on since the step
+    sensorBox->setEnabled(false);
+    sensorBox->setEnabled(true);
+    EXPECT_EQ(world.queryRevision(QueryTriggers::Ignore), solids);
+    EXPECT_NEAR(world.colliderBox(box->colliderId())->center.z, 0.0f, 1e-5f);
+    EXPECT_EQ(sensorBox->attachedRigidbody(), body);
+
+    frame();
+    EXPECT_NEAR(world.colliderBox(box->colliderId())->center.z, 10.0f, 1e-5f);
+    EXPECT_NEAR(world.colliderBox(sensorBox->colliderId())->center.z, 12.0f, 1e-5f);
+    body->setVelocity({0, 0, 50}); // the world moves the body: the sensor keeps its place on it
+    frame();
+    const float carZ = world.colliderBox(box->colliderId())->center.z;
+    EXPECT_GT(carZ, 10.5f);
+    EXPECT_NEAR(world.colliderBox(sensorBox->colliderId())->center.z, carZ + 2.0f, 1e-4f);
+}
+
 TEST_F(PhysicsComponents, ChildCollidersMoveWithTheParentsBodyAndBothObjectsHear) {
     // A traffic car: body on the root, solid box on the root, overtake trigger on a child.
     SceneObject* traffic = runtime.createObject("traffic");
