@@ -113,6 +113,11 @@ UiSystem::UiSystem() {
     pointers_.reserve(11);
     spareHovered_.reserve(11);
     chain_.reserve(16);
+    // Each pointer's hover list comes from these, with room for a chain as deep as chain_'s,
+    // so the first hover of a deeper chain allocates nothing mid-race.
+    for (size_t i = 0; i < spareHovered_.capacity(); ++i) {
+        spareHovered_.emplace_back().reserve(chain_.capacity());
+    }
 }
 
 Runtime* UiSystem::runtimeOrCurrent() const {

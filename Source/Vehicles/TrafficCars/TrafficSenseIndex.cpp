@@ -25,8 +25,14 @@ void TrafficSenseIndex::refresh(const engine::PhysicsWorld& world, std::uint32_t
     ++builds_;
     constexpr float kFar = std::numeric_limits<float>::max();
     const engine::Aabb everywhere{glm::vec3(-kFar), glm::vec3(kFar)};
-    if (gathered_.empty()) {
-        gathered_.resize(64);
+    // Room for every collider the world has room for, in the gathering and in each band (a box
+    // may lie in all of them): the index allocates only when the world itself grew.
+    const size_t room = std::max<size_t>(world.colliderCapacity(), 64);
+    if (gathered_.size() < room) {
+        gathered_.resize(room);
+        for (std::vector<Entry>& band : bands_) {
+            band.reserve(room);
+        }
     }
     size_t found = world.overlapBounds(everywhere, layerMask, gathered_);
     if (found > gathered_.size()) {

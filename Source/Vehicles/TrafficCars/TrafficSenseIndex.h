@@ -27,8 +27,8 @@ namespace velkora {
 // stale poses: in a race frame the world changes at its sync and its steps, and every car's
 // sensing in between shares one build.
 //
-// One per runtime (Runtime::system), for every car. Storage grows to the most boxes seen and
-// is kept, so a race allocates nothing once its traffic has been on the road.
+// One per runtime (Runtime::system), for every car. Storage has room for as many boxes as the
+// world has room for colliders and is kept, so a race allocates nothing once its scene is built.
 class TrafficSenseIndex : public engine::System {
 public:
     // Bands by x: lanes at -5, -1.75, 1.75 and 5, split halfway between them.
