@@ -207,6 +207,13 @@ std::unique_ptr<GameSession> startGame(const RunOptions& given, int& status) {
         return nullptr;
     }
     engine::Log::setVerbose(options.verbose);
+#ifndef __EMSCRIPTEN__
+    // While the game has no other thread yet (see DisplayConnection); no display is the window's to report.
+    std::unique_ptr<engine::DisplayConnection> display;
+    if (!options.headless) {
+        display = engine::DisplayConnection::open();
+    }
+#endif
     if (replay) {
         auto folder = engine::DataFolder::choose(engine::DataFolder::fromEnvironment(options.dataDir));
         if (!folder) {

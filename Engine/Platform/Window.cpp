@@ -4,6 +4,9 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cstdlib>
+#include <optional>
+
 namespace engine {
 
 namespace {
@@ -16,13 +19,41 @@ void recordGlfwError(int code, const char* description) {
     lastGlfwError = description ? description : "unknown GLFW error";
 }
 
-bool acquireGlfw(std::string& reason) {
+// GLFW opens X's input method, which reads the locale's compose table (half a megabyte of text
+// for a UTF-8 locale, some 8 ms of a start). The game reads keys, never typed text, so it needs
+// no table: unless the user names one, XCOMPOSEFILE points at an empty file while GLFW starts and
+// goes again at once, so programs the game starts later keep the user's. Changing the environment
+// is safe only while no other thread reads it, hence only for a DisplayConnection.
+class WithoutComposeTable {
+public:
+    WithoutComposeTable() : set_(std::getenv("XCOMPOSEFILE") == nullptr) {
+        if (set_) {
+            ::setenv("XCOMPOSEFILE", "/dev/null", 1);
+        }
+    }
+    ~WithoutComposeTable() {
+        if (set_) {
+            ::unsetenv("XCOMPOSEFILE");
+        }
+    }
+    WithoutComposeTable(const WithoutComposeTable&) = delete;
+    WithoutComposeTable& operator=(const WithoutComposeTable&) = delete;
+
+private:
+    bool set_;
+};
+
+bool acquireGlfw(std::string& reason, bool withoutComposeTable = false) {
     if (liveWindows > 0) {
         ++liveWindows;
         return true;
     }
     glfwSetErrorCallback(recordGlfwError);
     lastGlfwError.clear();
+    std::optional<WithoutComposeTable> noTable;
+    if (withoutComposeTable) {
+        noTable.emplace();
+    }
     if (glfwInit() != GLFW_TRUE) {
         reason = "no display available (" +
                  (lastGlfwError.empty() ? std::string("glfwInit failed") : lastGlfwError) + ")";
@@ -45,6 +76,21 @@ void setFailure(std::string* error, const std::string& reason) {
 }
 
 } // namespace
+
+std::unique_ptr<DisplayConnection> DisplayConnection::open(std::string* error) {
+    std::string reason;
+    if (!acquireGlfw(reason, true)) {
+        if (error) {
+            *error = "Window: " + reason;
+        }
+        return nullptr;
+    }
+    return std::unique_ptr<DisplayConnection>(new DisplayConnection());
+}
+
+DisplayConnection::~DisplayConnection() {
+    releaseGlfw();
+}
 
 std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string* error) {
     std::string reason;

@@ -26,6 +26,22 @@ struct WindowConfig {
     bool f11TogglesFullscreen = true;
 };
 
+// GLFW and its display connection, taken up before the window is made. Opened while the process
+// has no other thread (early in the start-up), it spares GLFW's input method the locale's compose
+// table, which the game, reading keys and never typed text, has no use for (some 8 ms of a start).
+// The window made meanwhile keeps GLFW up on its own; the connection may go before it.
+class DisplayConnection {
+public:
+    // nullptr and a one-line reason in *error when there is no display.
+    static std::unique_ptr<DisplayConnection> open(std::string* error = nullptr);
+    ~DisplayConnection();
+    DisplayConnection(const DisplayConnection&) = delete;
+    DisplayConnection& operator=(const DisplayConnection&) = delete;
+
+private:
+    DisplayConnection() = default;
+};
+
 // A desktop window with an OpenGL ES 3.0 context (GLFW). The context is current on the
 // creating thread after create(). GLFW itself is initialised while at least one window lives.
 class Window final : public GraphicsContext {

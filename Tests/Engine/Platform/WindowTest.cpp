@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -42,6 +43,37 @@ TEST(WindowTest, NoDisplayGivesOneLineReasonAndNoWindow) {
     EXPECT_EQ(window, nullptr);
     EXPECT_EQ(error.rfind("Window: cannot open a window: no display available (", 0), 0u) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+// Runs where no window is open, so the connection starts GLFW itself.
+TEST(WindowTest, ADisplayConnectionLeavesTheEnvironmentAsItWasAndAWindowOutlivesIt) {
+    if (!haveDisplay()) {
+        GTEST_SKIP() << "no display (DISPLAY is unset)";
+    }
+    const auto current = [] {
+        const char* value = std::getenv("XCOMPOSEFILE");
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> users = current();
+    for (const std::optional<std::string>& composeFile :
+         {std::optional<std::string>(), std::optional<std::string>("/nonexistent/velkora-test-XCompose")}) {
+        composeFile ? ::setenv("XCOMPOSEFILE", composeFile->c_str(), 1) : ::unsetenv("XCOMPOSEFILE");
+        std::string error;
+        auto connection = DisplayConnection::open(&error);
+        ASSERT_NE(connection, nullptr) << error;
+        EXPECT_EQ(current(), composeFile) << "programs the game starts see the user's compose table";
+        WindowConfig config;
+        config.width = 160;
+        config.height = 120;
+        auto window = Window::create(config, &error);
+        ASSERT_NE(window, nullptr) << error;
+        connection.reset();
+        EXPECT_FALSE(window->lifetime().expired());
+        EXPECT_TRUE(window->makeCurrent()) << "GLFW stays up while a window lives";
+        window->pollEvents();
+        window->swapBuffers();
+    }
+    users ? ::setenv("XCOMPOSEFILE", users->c_str(), 1) : ::unsetenv("XCOMPOSEFILE");
 }
 
 class RenderWindowTest : public ::testing::Test {
