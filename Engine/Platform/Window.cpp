@@ -117,7 +117,9 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string* 
         glfwWindowHint(GLFW_RESIZABLE, config.resizable ? GLFW_TRUE : GLFW_FALSE);
         glfwWindowHint(GLFW_VISIBLE, config.visible ? GLFW_TRUE : GLFW_FALSE);
         glfwWindowHint(GLFW_DEPTH_BITS, 24);
-        glfwWindowHint(GLFW_STENCIL_BITS, 8);
+        // No stencil: nothing draws with one, and a software rasteriser clears and tests a
+        // depth-only buffer more cheaply.
+        glfwWindowHint(GLFW_STENCIL_BITS, 0);
         lastGlfwError.clear();
         window->handle_ =
             glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);

@@ -19,7 +19,8 @@
 
 namespace engine {
 
-// The off-screen target a scaled-down scene is drawn into: colour and depth at the scene's size.
+// The off-screen target a scaled-down scene is drawn into: colour and depth (no stencil, which
+// nothing uses) at the scene's size.
 struct SceneTarget {
     GLuint framebuffer = 0, colour = 0, depth = 0;
     glm::ivec2 size{0};
@@ -35,11 +36,11 @@ struct SceneTarget {
         glBindRenderbuffer(GL_RENDERBUFFER, colour);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, wanted.x, wanted.y);
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, wanted.x, wanted.y);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, wanted.x, wanted.y);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
@@ -296,8 +297,9 @@ void Renderer::endFrame() {
     const glm::vec4 clear =
         settings_.sky.enabled ? glm::vec4(settings_.sky.ground, 1.0f) : settings_.clearColour;
     glClearColor(clear.r, clear.g, clear.b, clear.a);
-    // The stencil too, though nothing uses it: clearing only the depth of a packed depth-stencil
-    // buffer keeps its stencil bits, which a software rasteriser does pixel by pixel.
+    // The stencil too where a window has one, though nothing uses it: clearing only the depth of a
+    // packed depth-stencil buffer keeps its stencil bits, which a software rasteriser does pixel
+    // by pixel.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     p.meshes.drawOpaque(context, stats_);
