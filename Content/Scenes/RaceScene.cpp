@@ -1,5 +1,6 @@
 #include "Content/Scenes/Scenes.h"
 
+#include "Content/Art/RoadTiles.h"
 #include "Content/Data/DataAssets.h"
 #include "Content/Layouts/Menu/MenuLayouts.h"
 #include "Content/Layouts/RaceHud/RaceHud.h"
@@ -108,6 +109,11 @@ void buildRaceScene(engine::Runtime& r) {
     } else {
         environment->fog.colour = environment->sky.horizon;
     }
+    // The ground reaches past the fog's end ahead and kGroundHalfWidth to either side, so from the
+    // follow camera's eye (its height over the car, with room for bumps and shake), over the
+    // shoulder, any view down by more than its height over the ground's edge meets the ground.
+    constexpr float kEyeHeight = RaceCameraPlacement{}.height + 1.0f;
+    environment->sky.hiddenBelow = kEyeHeight / (art::kGroundHalfWidth - art::kShoulderHalfWidth);
 
     // The follow camera comes before the race master, which makes its nitro shake on it.
     createRaceCamera(r);

@@ -29,6 +29,10 @@ struct Sky {
     glm::vec3 zenith{0.22f, 0.45f, 0.82f};
     glm::vec3 horizon{0.72f, 0.8f, 0.88f};
     glm::vec3 ground{0.45f, 0.47f, 0.45f};
+    // Downward share of the view direction (its normalised y) from which the scene's own opaque
+    // ground hides the sky wherever the camera goes; 0 claims nothing. The sky is not drawn below
+    // it, since its pixels there would only be rejected behind the ground.
+    float hiddenBelow = 0.0f;
 };
 
 struct FrameSettings {

@@ -240,7 +240,7 @@ void Renderer::drawSky(const FrameSettings& settings) {
     glUniform3fv(p.skyHorizon, 1, glm::value_ptr(settings.sky.horizon));
     glUniform3fv(p.skyGround, 1, glm::value_ptr(settings.sky.ground));
     glUniform1f(p.skyStrips, float(SkyStrips::kCount));
-    const SkyStrips strips = SkyStrips::toDraw(inverse, view_->cameraPosition);
+    const SkyStrips strips = SkyStrips::toDraw(inverse, view_->cameraPosition, settings.sky.hiddenBelow);
     if (strips.count > 0) {
         glBindVertexArray(p.emptyVao);
         glDrawArrays(GL_TRIANGLE_STRIP, 2 * strips.first, 2 * (strips.count + 1));

@@ -3,14 +3,16 @@
 #include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
 
-// Whether the sky is the plain ground colour at screen point (x, y) in normalised device
-// coordinates, as the sky's vertex stage works it out. A small margin keeps a row that the
-// GPU's rounding could put just above the threshold.
-bool plainGround(const glm::mat4& inverse, const glm::vec3& eye, float x, float y) {
+// Whether the view direction through screen point (x, y) in normalised device coordinates
+// points down by at least `from` (its normalised y), as the sky's vertex stage works it out. A
+// small margin keeps a row that the GPU's rounding could put just above the threshold.
+bool below(const glm::mat4& inverse, const glm::vec3& eye, float x, float y, float from) {
     const glm::vec4 far = inverse * glm::vec4(x, y, 1.0f, 1.0f);
     if (far.w == 0.0f) {
         return false;
@@ -19,17 +21,19 @@ bool plainGround(const glm::mat4& inverse, const glm::vec3& eye, float x, float 
     if (glm::dot(direction, direction) <= 0.0f) {
         return false;
     }
-    return -glm::normalize(direction).y >= SkyStrips::kGroundFrom * 1.02f;
+    return -glm::normalize(direction).y >= from * 1.02f;
 }
 
 } // namespace
 
-SkyStrips SkyStrips::toDraw(const glm::mat4& inverseViewProjection, const glm::vec3& eye) {
+SkyStrips SkyStrips::toDraw(const glm::mat4& inverseViewProjection, const glm::vec3& eye, float hiddenBelow) {
+    // Left out below the plain ground colour, or higher up where the scene's ground hides it.
+    const float from = hiddenBelow > 0.0f ? std::min(hiddenBelow, kGroundFrom) : kGroundFrom;
     bool rowGround[kCount + 1];
     for (int row = 0; row <= kCount; ++row) {
         const float y = float(row) / float(kCount) * 2.0f - 1.0f;
-        rowGround[row] = plainGround(inverseViewProjection, eye, -1.0f, y) &&
-                         plainGround(inverseViewProjection, eye, 1.0f, y);
+        rowGround[row] = below(inverseViewProjection, eye, -1.0f, y, from) &&
+                         below(inverseViewProjection, eye, 1.0f, y, from);
     }
     int first = -1, last = -1;
     for (int strip = 0; strip < kCount; ++strip) {

@@ -9,7 +9,8 @@ namespace engine {
 // each row's colour worked out at its two ends from the view direction there: `ground` from
 // kGroundFrom below the horizon downwards, blending to `horizon` at it and to `zenith` above.
 // Strips whose four corners are all in the plain ground colour are left out: the frame is
-// cleared to that colour, so they would only cost their pixels.
+// cleared to that colour, so they would only cost their pixels. So are strips wholly below the
+// scene's `Sky::hiddenBelow`, where its ground covers them.
 struct SkyStrips {
     static constexpr int kCount = 48; // enough that the gradient's curve near the horizon stays smooth
     // Downward share of the view direction (its normalised y) from which the sky is all ground.
@@ -18,8 +19,9 @@ struct SkyStrips {
     int first = 0; // first strip to draw
     int count = 0; // strips to draw from `first` (0: none, the clear shows the ground colour)
 
-    // For the camera at `eye` whose inverse view-projection is given.
-    static SkyStrips toDraw(const glm::mat4& inverseViewProjection, const glm::vec3& eye);
+    // For the camera at `eye` whose inverse view-projection is given; `hiddenBelow` as the sky's.
+    static SkyStrips toDraw(const glm::mat4& inverseViewProjection, const glm::vec3& eye,
+                            float hiddenBelow = 0.0f);
 };
 
 } // namespace engine

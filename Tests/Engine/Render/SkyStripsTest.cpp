@@ -8,10 +8,11 @@
 namespace engine {
 namespace {
 
-SkyStrips stripsFor(const glm::vec3& eye, const glm::vec3& target, const glm::vec3& up = {0, 1, 0}) {
+SkyStrips stripsFor(const glm::vec3& eye, const glm::vec3& target, const glm::vec3& up = {0, 1, 0},
+                    float hiddenBelow = 0.0f) {
     Camera camera;
     camera.view = Camera::lookAt(eye, target, up);
-    return SkyStrips::toDraw(glm::inverse(camera.viewProjection(16.0f / 9.0f)), eye);
+    return SkyStrips::toDraw(glm::inverse(camera.viewProjection(16.0f / 9.0f)), eye, hiddenBelow);
 }
 
 TEST(SkyStripsTest, OnlyStripsAllInTheGroundColourAreLeftOut) {
@@ -57,6 +58,34 @@ TEST(SkyStripsTest, ARolledCameraKeepsEveryStripThatReachesTheGradient) {
     const SkyStrips side = stripsFor({0, 2, 0}, {0, 2, -10}, {1, 0, 0});
     EXPECT_EQ(side.first, 0);
     EXPECT_EQ(side.count, SkyStrips::kCount);
+}
+
+TEST(SkyStripsTest, TheScenesGroundHidesOnlyRowsBelowItsShareAndNeverTheGradientAbove) {
+    const glm::vec3 eye{0, 2, 0};
+    const glm::vec3 level{0, 2, -10}; // the horizon runs through the middle of the screen
+    const SkyStrips plain = stripsFor(eye, level);
+    struct Case {
+        float hiddenBelow;
+        bool fewer; // than without a claim
+    };
+    const Case cases[] = {
+        {0.0f, false}, {SkyStrips::kGroundFrom, false}, {0.6f, false}, {0.1f, true}, {0.02f, true}};
+    int lastFirst = plain.first;
+    for (const Case& c : cases) {
+        const SkyStrips s = stripsFor(eye, level, {0, 1, 0}, c.hiddenBelow);
+        EXPECT_EQ(s.first + s.count, SkyStrips::kCount) << c.hiddenBelow << ": up to the top";
+        EXPECT_LT(s.first, SkyStrips::kCount / 2) << c.hiddenBelow << ": the strip under the horizon stays";
+        if (c.fewer) {
+            EXPECT_GT(s.first, plain.first) << c.hiddenBelow;
+            EXPECT_GE(s.first, lastFirst) << c.hiddenBelow << ": a smaller share leaves out more";
+            lastFirst = s.first;
+        } else {
+            EXPECT_EQ(s.first, plain.first) << c.hiddenBelow;
+        }
+    }
+    // Looking down into the ground, nothing; straight up, everything.
+    EXPECT_EQ(stripsFor(eye, {0, -8, 0.01f}, {0, 1, 0}, 0.05f).count, 0);
+    EXPECT_EQ(stripsFor(eye, {0, 12, 0.01f}, {0, 1, 0}, 0.05f).count, SkyStrips::kCount);
 }
 
 } // namespace
