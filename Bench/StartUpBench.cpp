@@ -14,6 +14,8 @@
 //                         difference of their wall time, so the start-up cancels out. Under Xvfb
 //                         the swap does not wait for a display refresh, so this shows the frame
 //                         limiter: about one core or less when frames are held to 60 a second.
+//                         ads:1 plays as a new player sees it (the interstitial advert's cover
+//                         over the race in that window), ads:0 with `--ads off`: race frames.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -217,9 +219,14 @@ void BM_WindowedCpuShare(benchmark::State& state) {
         return;
     }
     DataFolder data;
+    const bool ads = state.range(0) != 0;
     auto args = [&](const char* seconds) {
-        return std::vector<std::string>{"--data-dir", data.path.string(), "--scene", "race", "--autopilot",
-                                        "drive",      "--quit-after",     seconds};
+        std::vector<std::string> a{"--data-dir", data.path.string(), "--scene", "race", "--autopilot",
+                                   "drive",      "--quit-after",     seconds};
+        if (!ads) {
+            a.insert(a.end(), {"--ads", "off"});
+        }
+        return a;
     };
     std::vector<double> shares;
     for (auto _ : state) {
@@ -236,6 +243,12 @@ void BM_WindowedCpuShare(benchmark::State& state) {
     }
     state.counters["cpu_cores"] = median(shares);
 }
-BENCHMARK(BM_WindowedCpuShare)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowedCpuShare)
+    ->ArgName("ads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
