@@ -173,7 +173,9 @@ void installEngineSystems(engine::Runtime& runtime, const RunOptions& options) {
     runtime.system<engine::TweenSystem>();
     runtime.system<engine::ObjectPoolSystem>();
     runtime.system<engine::EffectRegistry>();
-    runtime.addSystem<engine::AudioSystem>(!options.headless);
+    // A window opens the sound device once its first frame is on screen (see WindowedRun).
+    runtime.addSystem<engine::AudioSystem>(options.headless ? engine::AudioSystem::Output::Headless
+                                                            : engine::AudioSystem::Output::DeviceLater);
     engine::Adverts::installTestNetwork(
         runtime, engine::parseTestAdAnswer(options.ads).value_or(engine::TestAdAnswer::Finish));
 #ifdef __EMSCRIPTEN__

@@ -90,6 +90,7 @@ void watchReplay(WindowedRun& run, engine::InputReplay& replay, const RunOptions
         if (scene.framesDrawn() != drawn) {
             run.screenshot(options);
             window.swapBuffers();
+            run.openAudioOnce();
         }
         recorded += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
         const Clock::time_point due = base + recorded;

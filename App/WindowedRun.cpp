@@ -309,6 +309,7 @@ bool WindowedRun::frame(const RunOptions& options, engine::InputRecorder* record
         // The browser calls the frames at the display's refresh, and none while the page is hidden.
         if (drewThisFrame) {
             screenshot(options);
+            openAudioOnce();
         }
         return true;
     }
@@ -321,6 +322,7 @@ bool WindowedRun::frame(const RunOptions& options, engine::InputRecorder* record
                 std::chrono::steady_clock::now() - startedAt_);
             engine::Log::info("Window: first frame on screen, " + std::to_string(ms.count()) +
                               " ms after the start");
+            openAudioOnce();
         }
         // A fixed --dt is a scripted run that does not follow the clock: it runs as fast as it can.
         if (!options.dt) {
@@ -331,6 +333,14 @@ bool WindowedRun::frame(const RunOptions& options, engine::InputRecorder* record
         std::this_thread::sleep_for(limiter_.period());
     }
     return true;
+}
+
+void WindowedRun::openAudioOnce() {
+    // Opening the sound device loads its backends (milliseconds), which the first frame need not
+    // wait for: until now the mix has kept time silently.
+    if (engine::AudioSystem* audio = runtime_.findSystem<engine::AudioSystem>()) {
+        audio->openDevice();
+    }
 }
 
 void WindowedRun::holdNow() {

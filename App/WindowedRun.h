@@ -111,7 +111,8 @@ private:
 // motion and gamepads into the InputState, keep the runtime's screen size equal to the
 // framebuffer (the last non-empty one while minimised), hold the game while the window has no
 // focus, run the frame on the real frame time (clamped to kMaxFrameSeconds; --dt replaces it with
-// a fixed step), take the --screenshot, swap, and on real time hold the frame rate to the
+// a fixed step), take the --screenshot, swap (the first swap opens the sound device: until then the
+// mix keeps time silently), and on real time hold the frame rate to the
 // display's refresh (FrameLimiter; the browser paces its frames itself). A minimised window draws
 // nothing and waits a refresh period between frames. The run ends when the game quits, the close
 // button is pressed or --quit-after is reached (on the runtime's unscaled time, which a time scale
@@ -136,6 +137,8 @@ public:
     void holdNow();
     // Writes the --screenshot once the run's time has reached --at.
     void screenshot(const RunOptions& options);
+    // Opens the sound device (only the first call does), for a loop of its own after its first swap.
+    void openAudioOnce();
 
     engine::Runtime& runtime() { return runtime_; }
 

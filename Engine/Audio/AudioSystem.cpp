@@ -8,11 +8,21 @@ namespace engine {
 
 AudioSystem::AudioSystem() : AudioSystem(Runtime::hasCurrent() && !Runtime::current().isHeadless()) {}
 
-AudioSystem::AudioSystem(bool useDevice) {
-    if (useDevice) {
-        output_ = std::make_unique<OpenALAudioOutput>(mixer_);
-    } else {
+AudioSystem::AudioSystem(Output output) {
+    if (output == Output::Headless) {
         output_ = std::make_unique<HeadlessAudioOutput>(mixer_);
+        return;
+    }
+    auto device = std::make_unique<OpenALAudioOutput>(mixer_, output == Output::Device
+                                                                  ? OpenALAudioOutput::Opening::Now
+                                                                  : OpenALAudioOutput::Opening::Later);
+    device_ = device.get();
+    output_ = std::move(device);
+}
+
+void AudioSystem::openDevice() {
+    if (device_) {
+        device_->open();
     }
 }
 

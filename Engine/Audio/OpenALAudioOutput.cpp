@@ -74,7 +74,17 @@ struct OpenALAudioOutput::Device {
     }
 };
 
-OpenALAudioOutput::OpenALAudioOutput(AudioMixer& mixer) : mixer_(&mixer), silent_(mixer) {
+OpenALAudioOutput::OpenALAudioOutput(AudioMixer& mixer, Opening opening) : mixer_(&mixer), silent_(mixer) {
+    if (opening == Opening::Now) {
+        open();
+    }
+}
+
+void OpenALAudioOutput::open() {
+    if (openTried_) {
+        return;
+    }
+    openTried_ = true;
     auto device = std::make_unique<Device>();
     device->device = alcOpenDevice(nullptr);
     if (!device->device) {

@@ -104,5 +104,42 @@ TEST(OpenALAudioOutputTest, PlaysOnADeviceOrFallsBackToSilenceOnce) {
     }
 }
 
+TEST(OpenALAudioOutputTest, OpenedLaterKeepsTimeSilentlyUntilThenAndOpensOnce) {
+    AudioMixer mixer;
+    LogCapture log;
+    const auto audioLines = [&log] {
+        int n = 0;
+        for (const LogCapture::Line& line : log.lines()) {
+            n += line.text.rfind("Audio: ", 0) == 0 ? 1 : 0;
+        }
+        return n;
+    };
+    OpenALAudioOutput output(mixer, OpenALAudioOutput::Opening::Later);
+    const SourceId id = mixer.createSource();
+    mixer.setClip(id, silentClip(2.0));
+    mixer.play(id);
+    output.update(0.25);
+    EXPECT_FALSE(output.openTried());
+    EXPECT_TRUE(output.isSilent());
+    EXPECT_EQ(audioLines(), 0) << "nothing is opened or reported before open()";
+    EXPECT_NEAR(mixer.time(id), 0.25, 1e-9);
+    EXPECT_TRUE(mixer.waitForClips());
+
+    output.open();
+    output.open();
+    EXPECT_TRUE(output.openTried());
+    EXPECT_EQ(audioLines(), 1) << "one line: the device played on, or silence";
+    EXPECT_TRUE(mixer.isPlaying(id));
+    if (output.isSilent()) {
+        output.update(0.25);
+        EXPECT_NEAR(mixer.time(id), 0.5, 1e-9);
+    } else {
+        // The device's queue is filled from where the silent clock got the voice to.
+        EXPECT_EQ(mixer.framesMixed(),
+                  11025u + OpenALAudioOutput::kBufferCount * OpenALAudioOutput::kBufferFrames);
+        EXPECT_FALSE(mixer.waitForClips());
+    }
+}
+
 } // namespace
 } // namespace engine
