@@ -9,6 +9,7 @@ set(VELKORA_DESKTOP_ONLY
     "Engine/Platform/Window\\.cpp"           # GLFW window: Engine/Platform/Wasm/WebWindow.cpp
     "Engine/Storage/FolderSync\\.cpp"        # files last as written: Engine/Storage/Wasm/FolderSync.cpp
     "Engine/Services/Web/CurlWebService\\.cpp" # libcurl: Engine/Services/Web/Wasm/FetchWebService.cpp
+    "Engine/Services/Web/CurlLibrary\\.cpp"    # loads libcurl for CurlWebService
     "App/ReplayWatch\\.cpp"                  # a blocking loop over the GLFW window; no replays on a page
 )
 list(JOIN VELKORA_DESKTOP_ONLY "|" desktop_only)

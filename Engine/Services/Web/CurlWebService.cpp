@@ -1,10 +1,8 @@
 #include "Engine/Services/Web/CurlWebService.h"
 
+#include "Engine/Core/Log.h"
+#include "Engine/Services/Web/CurlLibrary.h"
 #include "Engine/Services/Web/Web.h"
-
-#include <curl/curl.h>
-
-#include <mutex>
 
 namespace engine {
 
@@ -18,11 +16,6 @@ struct CurlWebService::Transfer {
 };
 
 namespace {
-
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 WebError classify(CURLcode code) {
     switch (code) {
@@ -62,9 +55,26 @@ std::size_t CurlWebService::collect(char* data, std::size_t size, std::size_t co
     return n;
 }
 
-CurlWebService::CurlWebService() {
-    initialiseCurlOnce();
-    multi_ = curl_multi_init();
+CurlWebService::CurlWebService(std::string soname) : soname_(std::move(soname)) {}
+
+bool CurlWebService::ready() {
+    if (loadTried_) {
+        return multi_ != nullptr;
+    }
+    loadTried_ = true;
+    std::string problem;
+    if (std::optional<CurlLibrary> lib = CurlLibrary::load(soname_, &problem)) {
+        curl_ = std::make_unique<CurlLibrary>(*lib);
+        multi_ = curl_->multiInit();
+        if (!multi_) {
+            problem = "it could not start";
+        }
+    }
+    if (!multi_) {
+        unavailable_ = "the web library " + soname_ + " is not usable (" + problem + ")";
+        Log::warning("Web: " + unavailable_ + "; downloads fail");
+    }
+    return multi_ != nullptr;
 }
 
 CurlWebService::~CurlWebService() {
@@ -72,44 +82,48 @@ CurlWebService::~CurlWebService() {
         transfers_.back()->request->finish(WebResponse::failure(WebError::Cancelled, "cancelled"));
         remove(transfers_.size() - 1);
     }
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) {
+        curl_->multiCleanup(static_cast<CURLM*>(multi_));
+    }
 }
 
 void CurlWebService::start(const WebRequestPtr& request) {
+    if (!ready()) {
+        request->finish(WebResponse::failure(WebError::Unavailable, unavailable_));
+        return;
+    }
+    const CurlLibrary& curl = *curl_;
     auto t = std::make_unique<Transfer>();
     t->request = request;
     t->maxBytes = request->limits().maxBytes;
-    t->easy = curl_easy_init();
-    if (!t->easy || !multi_) {
+    t->easy = curl.easyInit();
+    if (!t->easy) {
         request->finish(
             WebResponse::failure(WebError::Unavailable, "the web library could not start a transfer"));
-        if (t->easy) {
-            curl_easy_cleanup(t->easy);
-        }
         return;
     }
     CURL* e = t->easy;
     const WebLimits& limits = request->limits();
-    curl_easy_setopt(e, CURLOPT_URL, request->address().c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeoutMs));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
+    curl.easySetopt(e, CURLOPT_URL, request->address().c_str());
+    curl.easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easySetopt(e, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
+    curl.easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
+    curl.easySetopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeoutMs));
+    curl.easySetopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+    curl.easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(e, CURLOPT_USERAGENT, kUserAgent);
+    curl.easySetopt(e, CURLOPT_WRITEFUNCTION, collect);
+    curl.easySetopt(e, CURLOPT_WRITEDATA, t.get());
+    curl.easySetopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    curl.easySetopt(e, CURLOPT_PRIVATE, t.get());
+    if (curl.multiAddHandle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
         request->finish(
             WebResponse::failure(WebError::Unavailable, "the web library could not start a transfer"));
-        curl_easy_cleanup(e);
+        curl.easyCleanup(e);
         return;
     }
     transfers_.push_back(std::move(t));
@@ -127,14 +141,14 @@ void CurlWebService::poll() {
         return;
     }
     int running = 0;
-    curl_multi_perform(multi, &running);
+    curl_->multiPerform(multi, &running);
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* msg = curl_->multiInfoRead(multi, &queued)) {
         if (msg->msg != CURLMSG_DONE) {
             continue;
         }
         Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+        curl_->easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
         const CURLcode code = msg->data.result;
         for (std::size_t i = 0; i < transfers_.size(); ++i) {
             if (transfers_[i].get() == t) {
@@ -149,8 +163,8 @@ void CurlWebService::poll() {
 void CurlWebService::finish(Transfer& t, int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
     WebResponse r;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
-    if (char* url = nullptr; curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url) {
+    curl_->easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+    if (char* url = nullptr; curl_->easyGetinfo(t.easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url) {
         r.finalAddress = url;
     }
     if (code == CURLE_OK && (r.status < 200 || r.status >= 300)) {
@@ -161,7 +175,7 @@ void CurlWebService::finish(Transfer& t, int curlCode) {
         r.message = "the answer is larger than " + std::to_string(t.maxBytes) + " bytes";
     } else if (code != CURLE_OK) {
         r.error = classify(code);
-        r.message = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
+        r.message = t.errorText[0] ? t.errorText : curl_->easyStrerror(code);
     } else {
         r.body = std::move(t.body);
     }
@@ -175,8 +189,8 @@ void Web::installCurl(Runtime& runtime) {
 
 void CurlWebService::remove(std::size_t index) {
     Transfer& t = *transfers_[index];
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
-    curl_easy_cleanup(t.easy);
+    curl_->multiRemoveHandle(static_cast<CURLM*>(multi_), t.easy);
+    curl_->easyCleanup(t.easy);
     transfers_.erase(transfers_.begin() + std::ptrdiff_t(index));
 }
 

@@ -1,5 +1,6 @@
 #include "Engine/Services/Web/Web.h"
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Services/Web/CurlWebService.h"
 #include "Tests/Support/LocalHttpServer.h"
@@ -82,6 +83,31 @@ TEST(WebTest, HostileAnswersEndInAnErrorWithinTheirLimits) {
     }
     EXPECT_TRUE(fetch(web, server.url("/exact"))->response().ok()) << "a body of exactly the cap is allowed";
     EXPECT_EQ(server.count("/loop"), 6) << "the first request and five redirects";
+}
+
+TEST(WebTest, WithoutAUsableLibraryDownloadsFailAfterOneWarning) {
+    struct Case {
+        const char* soname;
+        const char* why;
+    };
+    const Case cases[] = {{"libvelkora-no-such-curl.so.4", "no-such-curl"}, // not installed
+                          {"libm.so.6", "has no curl_global_init"}};        // not libcurl at all
+    for (const Case& c : cases) {
+        LogCapture log;
+        CurlWebService web(c.soname);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            auto request = std::make_shared<WebRequest>("http://127.0.0.1:9/doc", WebLimits::document());
+            web.start(request);
+            ASSERT_TRUE(request->isDone()) << c.soname;
+            EXPECT_EQ(request->response().error, WebError::Unavailable) << c.soname;
+            EXPECT_NE(request->response().message.find(c.why), std::string::npos)
+                << request->response().message;
+        }
+        web.poll();
+        EXPECT_EQ(web.activeCount(), 0u);
+        EXPECT_EQ(log.lines().size(), 1u) << c.soname << ": one warning, not one a download";
+        EXPECT_TRUE(log.contains(LogLevel::Warning, std::string("Web: the web library ") + c.soname));
+    }
 }
 
 TEST(WebTest, RefusedAddressesAndNoServiceFinishAtOnce) {
