@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -133,6 +135,17 @@ TEST_F(ScreenshotTest, TheFrameIsWrittenAtTheWindowsSizeAndLoggedInOneLine) {
     EXPECT_NE(first, std::string::npos) << run_.err;
     EXPECT_EQ(run_.err.find(line, first + 1), std::string::npos) << "one screenshot only";
     EXPECT_NE(run_.err.find("at 2."), std::string::npos) << "taken at the asked time: " << run_.err;
+}
+
+TEST_F(ScreenshotTest, TheSoundDeviceOpensOnceTheFirstFrameIsOnScreen) {
+    std::ifstream file(dir_->path() / "data" / "velkora.log");
+    const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto shown = log.find("Window: first frame on screen");
+    const auto audio = log.find("Audio: ");
+    ASSERT_NE(shown, std::string::npos) << log;
+    ASSERT_NE(audio, std::string::npos) << "the device, or silence, is reported: " << log;
+    EXPECT_GT(audio, shown) << log;
+    EXPECT_EQ(log.find("Audio: ", audio + 1), std::string::npos) << "opened once: " << log;
 }
 
 TEST_F(ScreenshotTest, TheSkyIsABlueGradientAboveTheRoad) {
