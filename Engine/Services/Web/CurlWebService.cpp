@@ -4,6 +4,9 @@
 #include "Engine/Services/Web/CurlLibrary.h"
 #include "Engine/Services/Web/Web.h"
 
+#include <chrono>
+#include <utility>
+
 namespace engine {
 
 struct CurlWebService::Transfer {
@@ -57,27 +60,10 @@ std::size_t CurlWebService::collect(char* data, std::size_t size, std::size_t co
 
 CurlWebService::CurlWebService(std::string soname) : soname_(std::move(soname)) {}
 
-bool CurlWebService::ready() {
-    if (loadTried_) {
-        return multi_ != nullptr;
-    }
-    loadTried_ = true;
-    std::string problem;
-    if (std::optional<CurlLibrary> lib = CurlLibrary::load(soname_, &problem)) {
-        curl_ = std::make_unique<CurlLibrary>(*lib);
-        multi_ = curl_->multiInit();
-        if (!multi_) {
-            problem = "it could not start";
-        }
-    }
-    if (!multi_) {
-        unavailable_ = "the web library " + soname_ + " is not usable (" + problem + ")";
-        Log::warning("Web: " + unavailable_ + "; downloads fail");
-    }
-    return multi_ != nullptr;
-}
-
 CurlWebService::~CurlWebService() {
+    for (const WebRequestPtr& request : waiting_) {
+        request->finish(WebResponse::failure(WebError::Cancelled, "cancelled"));
+    }
     while (!transfers_.empty()) {
         transfers_.back()->request->finish(WebResponse::failure(WebError::Cancelled, "cancelled"));
         remove(transfers_.size() - 1);
@@ -85,10 +71,53 @@ CurlWebService::~CurlWebService() {
     if (multi_) {
         curl_->multiCleanup(static_cast<CURLM*>(multi_));
     }
+    // A load still under way ends before the service (the future waits for it).
 }
 
 void CurlWebService::start(const WebRequestPtr& request) {
-    if (!ready()) {
+    if (settled_) {
+        begin(request);
+        return;
+    }
+    // The first download loads the library on a thread of its own: the frames go on meanwhile,
+    // and poll() starts the waiting downloads once it is there.
+    waiting_.push_back(request);
+    if (!loading_.valid()) {
+        loading_ = std::async(std::launch::async, [soname = soname_] {
+            Loading loading;
+            if (std::optional<CurlLibrary> lib = CurlLibrary::load(soname, &loading.problem)) {
+                loading.library = std::make_unique<CurlLibrary>(*lib);
+            }
+            return loading;
+        });
+    }
+}
+
+bool CurlWebService::settle() {
+    if (settled_) {
+        return true;
+    }
+    if (!loading_.valid() || loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return false;
+    }
+    Loading loading = loading_.get();
+    settled_ = true;
+    if (loading.library) {
+        curl_ = std::move(loading.library);
+        multi_ = curl_->multiInit();
+        if (!multi_) {
+            loading.problem = "it could not start";
+        }
+    }
+    if (!multi_) {
+        unavailable_ = "the web library " + soname_ + " is not usable (" + loading.problem + ")";
+        Log::warning("Web: " + unavailable_ + "; downloads fail");
+    }
+    return true;
+}
+
+void CurlWebService::begin(const WebRequestPtr& request) {
+    if (!multi_) {
         request->finish(WebResponse::failure(WebError::Unavailable, unavailable_));
         return;
     }
@@ -130,6 +159,18 @@ void CurlWebService::start(const WebRequestPtr& request) {
 }
 
 void CurlWebService::poll() {
+    std::erase_if(waiting_, [](const WebRequestPtr& request) {
+        if (request->cancelRequested()) {
+            request->finish(WebResponse::failure(WebError::Cancelled, "cancelled"));
+            return true;
+        }
+        return false;
+    });
+    if (!waiting_.empty() && settle()) {
+        for (const WebRequestPtr& request : std::exchange(waiting_, {})) {
+            begin(request);
+        }
+    }
     auto* multi = static_cast<CURLM*>(multi_);
     for (std::size_t i = transfers_.size(); i-- > 0;) {
         if (transfers_[i]->request->cancelRequested()) {

@@ -2,6 +2,7 @@
 
 #include "Engine/Services/Web/WebService.h"
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +14,9 @@ struct CurlLibrary;
 // Downloads with libcurl's multi interface, driven from poll() on the main thread: name lookups
 // run on libcurl's resolver threads and sockets are never waited on, so a frame never blocks.
 // TLS peers and host names are verified; only http and https are spoken, redirects included.
-// libcurl (`soname`) is loaded at the first download; without it, downloads fail as Unavailable
-// after one warning in the log.
+// libcurl (`soname`) is loaded at the first download, on a thread of its own, and the downloads
+// asked for meanwhile start once it is there; without it, they fail as Unavailable after one
+// warning in the log.
 class CurlWebService final : public WebService {
 public:
     explicit CurlWebService(std::string soname = "libcurl.so.4");
@@ -24,7 +26,7 @@ public:
 
     void start(const WebRequestPtr& request) override;
     void poll() override;
-    std::size_t activeCount() const override { return transfers_.size(); }
+    std::size_t activeCount() const override { return waiting_.size() + transfers_.size(); }
 
     static constexpr const char* kUserAgent = "Velkora/1.0";
 
@@ -33,11 +35,19 @@ private:
     static std::size_t collect(char* data, std::size_t size, std::size_t count, void* context);
     void finish(Transfer& transfer, int curlCode);
     void remove(std::size_t index);
-    bool ready(); // loads the library on first need
+    void begin(const WebRequestPtr& request);
+    bool settle(); // true once the library's load has ended, either way
+
+    struct Loading {
+        std::unique_ptr<CurlLibrary> library;
+        std::string problem;
+    };
 
     std::string soname_;
-    bool loadTried_ = false;
-    std::string unavailable_; // why downloads fail, when the library is not usable
+    std::future<Loading> loading_;
+    bool settled_ = false;
+    std::vector<WebRequestPtr> waiting_; // asked for while the library loads
+    std::string unavailable_;            // why downloads fail, when the library is not usable
     std::unique_ptr<CurlLibrary> curl_;
     void* multi_ = nullptr; // CURLM*
     std::vector<std::unique_ptr<Transfer>> transfers_;

@@ -96,14 +96,12 @@ TEST(WebTest, WithoutAUsableLibraryDownloadsFailAfterOneWarning) {
         LogCapture log;
         CurlWebService web(c.soname);
         for (int attempt = 0; attempt < 2; ++attempt) {
-            auto request = std::make_shared<WebRequest>("http://127.0.0.1:9/doc", WebLimits::document());
-            web.start(request);
+            const WebRequestPtr request = fetch(web, "http://127.0.0.1:9/doc");
             ASSERT_TRUE(request->isDone()) << c.soname;
             EXPECT_EQ(request->response().error, WebError::Unavailable) << c.soname;
             EXPECT_NE(request->response().message.find(c.why), std::string::npos)
                 << request->response().message;
         }
-        web.poll();
         EXPECT_EQ(web.activeCount(), 0u);
         EXPECT_EQ(log.lines().size(), 1u) << c.soname << ": one warning, not one a download";
         EXPECT_TRUE(log.contains(LogLevel::Warning, std::string("Web: the web library ") + c.soname));
