@@ -108,6 +108,29 @@ TEST(WebTest, WithoutAUsableLibraryDownloadsFailAfterOneWarning) {
     }
 }
 
+TEST(WebTest, DownloadsAskedForWhileTheLibraryLoadsCanBeCancelled) {
+    LocalHttpServer server;
+    server.route("/doc.json", LocalHttpServer::Reply::ok("{}", "application/json"));
+    auto dropped = std::make_shared<WebRequest>(server.url("/doc.json"), WebLimits::document());
+    {
+        CurlWebService web;
+        auto cancelled = std::make_shared<WebRequest>(server.url("/doc.json"), WebLimits::document());
+        web.start(cancelled);
+        EXPECT_FALSE(cancelled->isDone()) << "waits for the library";
+        cancelled->cancel();
+        const WebRequestPtr kept = fetch(web, server.url("/doc.json"));
+        ASSERT_TRUE(cancelled->isDone());
+        EXPECT_EQ(cancelled->response().error, WebError::Cancelled);
+        EXPECT_EQ(server.count("/doc.json"), 1) << "the cancelled download never went out";
+        EXPECT_TRUE(kept->response().ok()) << kept->response().message;
+        // A service going away while its first download waits for the library ends it too.
+        CurlWebService leaving;
+        leaving.start(dropped);
+    }
+    ASSERT_TRUE(dropped->isDone());
+    EXPECT_EQ(dropped->response().error, WebError::Cancelled);
+}
+
 TEST(WebTest, RefusedAddressesAndNoServiceFinishAtOnce) {
     Runtime runtime;
     for (const char* address : {"file:///etc/passwd", "ftp://example.com/x", "javascript:alert(1)", "http://",
