@@ -5,7 +5,7 @@
 // - the time from the page's load to the first frame of a race (--scene race), from a fresh
 //   browser profile (so the module is downloaded and compiled each time), median of 3;
 // - the race's frame time: 600 s of 1/60 s frames with the "drive" autopilot (the race of
-//   BM_RaceFrame50Traffic), headless (simulation only) in the browser and in the native binary
+//   BM_RaceFrameTraffic/active:0), headless (simulation only) in the browser and in the native binary
 //   on this machine, each as its whole time over the frames (start-up left out); and the browser's frame with drawing (WebGL 2 on SwiftShader,
 //   the CPU) for 20 s of the race as played.
 // Times wander on a shared machine: compare runs of the same machine, pinned with taskset.
