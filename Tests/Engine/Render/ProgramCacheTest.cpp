@@ -115,7 +115,10 @@ protected:
         lit.colour = {0.8f, 0.3f, 0.2f, 1.0f};
         renderer.submit(box_, lit, glm::translate(glm::mat4(1.0f), {0, 0.5f, 0}));
         renderer.drawBlobShadow({1, 0.01f, 1}, {1.5f, 1.5f}, 0.8f);
-        renderer.drawUiQuad(UiQuad{UiRect{4, 4, 20, 10}, glm::vec4(0, 0, 1, 1)});
+        UiQuad quad;
+        quad.rect = UiRect{4, 4, 20, 10};
+        quad.colour = glm::vec4(0, 0, 1, 1);
+        renderer.drawUiQuad(quad);
         renderer.endFrame();
         Bitmap image = renderer.capture();
         window_->swapBuffers();
