@@ -26,7 +26,7 @@ MouseButton mouseButtonFromDom(int button);
 // The acceleration as the game reads it (InputState::acceleration: in g, x to the right of the
 // screen as the player sees it, y to its top, z out of it, so a phone lying face up reads
 // z = -1), from a devicemotion event's accelerationIncludingGravity (m/s² along the device's
-// own axes, face up reading z = +9.81, as the W3C specification has it) and the screen's
+// own axes, face up reading z = +9.81, as the browser reports it) and the screen's
 // orientation angle (screen.orientation.angle: 0, 90, 180 or 270 degrees the picture is turned
 // against the device's natural orientation).
 glm::vec3 accelerationFromDeviceMotion(glm::vec3 includingGravity, int screenAngleDegrees);

@@ -12,7 +12,7 @@ enum class PURCHASE_TYPE : std::int32_t { PAINT = 0, WHEEL = 1, CAR = 2, NONE = 
 
 // The buy button of a locked paint or wheel set. It learns which of the two it sells from the
 // activity reports of the paint and wheels panels; a click raises onBuyClicked with
-// [specification, price] for the garage merchant.
+// [the paint or wheel set's record, price] for the garage merchant.
 class BuyButton : public BaseSlotButton {
 public:
     static inline onButtonExt onBuyClicked{"BuyButton", "onBuyClicked", "onButtonExt",
