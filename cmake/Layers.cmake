@@ -49,6 +49,25 @@ function(velkora_layer target folder)
     target_link_libraries(${target} PUBLIC ${LAYER_LINKS})
 endfunction()
 
+# velkora_game_program(): the layers above the engine (the game, its authored content, and the
+# program with its command line), the `velkora` executable (main itself) and the build's identity
+# (App/BuildInfo.h), brought up to date by every build. The desktop and the browser builds share it;
+# each makes velkora_engine first.
+function(velkora_game_program)
+    velkora_layer(velkora_game Source LINKS velkora_engine)
+    velkora_layer(velkora_content Content LINKS velkora_game)
+    velkora_layer(velkora_app App LINKS velkora_content EXCLUDE "/App/main\\.cpp$")
+    add_executable(velkora App/main.cpp)
+    target_link_libraries(velkora PRIVATE velkora_app)
+    set(build_id_source "${CMAKE_BINARY_DIR}/generated/BuildId.cpp")
+    set(build_id_command ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+        -DOUTPUT=${build_id_source} -P ${CMAKE_SOURCE_DIR}/cmake/BuildId.cmake)
+    execute_process(COMMAND ${build_id_command})
+    add_custom_target(velkora_build_id COMMAND ${build_id_command} BYPRODUCTS ${build_id_source})
+    target_sources(velkora_app PRIVATE ${build_id_source})
+    add_dependencies(velkora_app velkora_build_id)
+endfunction()
+
 # velkora_layer_check(<layer-target> <header> SEES|BLIND): a test compiling a file that includes
 # <header> (a real file of the source tree) against <layer-target>'s include path. SEES: it must
 # build. BLIND: it must fail because the header is not found. Each BLIND case comes with a SEES

@@ -43,20 +43,7 @@ velkora_layer(velkora_engine Engine)
 target_include_directories(velkora_engine SYSTEM PUBLIC "${third_party}" "${VELKORA_STB_ROOT}")
 # The content files are preloaded at /Content (VELKORA_SOURCE_DIR/Content, as on the desktop).
 target_compile_definitions(velkora_engine PUBLIC GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL VELKORA_SOURCE_DIR="/")
-velkora_layer(velkora_game Source LINKS velkora_engine)
-velkora_layer(velkora_content Content LINKS velkora_game)
-velkora_layer(velkora_app App LINKS velkora_content EXCLUDE "/App/main\\.cpp$")
-
-add_executable(velkora App/main.cpp)
-target_link_libraries(velkora PRIVATE velkora_app)
-# The build's identity (App/BuildInfo.h), as in the desktop build.
-set(VELKORA_BUILD_ID_SOURCE "${CMAKE_BINARY_DIR}/generated/BuildId.cpp")
-set(VELKORA_BUILD_ID_COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
-    -DOUTPUT=${VELKORA_BUILD_ID_SOURCE} -P ${CMAKE_SOURCE_DIR}/cmake/BuildId.cmake)
-execute_process(COMMAND ${VELKORA_BUILD_ID_COMMAND})
-add_custom_target(velkora_build_id COMMAND ${VELKORA_BUILD_ID_COMMAND} BYPRODUCTS ${VELKORA_BUILD_ID_SOURCE})
-target_sources(velkora_app PRIVATE ${VELKORA_BUILD_ID_SOURCE})
-add_dependencies(velkora_app velkora_build_id)
+velkora_game_program()
 set_target_properties(velkora PROPERTIES OUTPUT_NAME index SUFFIX ".js")
 
 set(web_page "${CMAKE_SOURCE_DIR}/web/index.html")
