@@ -163,4 +163,12 @@ private:
     size_t storeIndex_ = 0;
 };
 
+// Shows or hides an object the caller may not have (UI code holds optional references):
+// sets its own active flag, and does nothing without an object.
+inline void setShown(SceneObject* object, bool shown) {
+    if (object) {
+        object->setActive(shown);
+    }
+}
+
 } // namespace engine

@@ -6,17 +6,9 @@
 
 namespace velkora {
 
-namespace {
-void show(engine::SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) {
-        o->setActive(on);
-    }
-}
-} // namespace
-
 void CashDiamondPopup::ClaimDisplay(int cashAmount, int diamondAmount) {
     for (engine::SceneObject* o : otherContent) {
-        show(o, false);
+        engine::setShown(o, false);
     }
     if (txtCashAmount) {
         txtCashAmount->setText("+$" + std::to_string(cashAmount));
@@ -29,11 +21,11 @@ void CashDiamondPopup::ClaimDisplay(int cashAmount, int diamondAmount) {
 }
 
 void CashDiamondPopup::SetCashGroupActive(bool active) {
-    show(cashGroup, active);
+    engine::setShown(cashGroup, active);
 }
 
 void CashDiamondPopup::SetDiamondGroupActive(bool active) {
-    show(diamondGroup, active);
+    engine::setShown(diamondGroup, active);
 }
 
 } // namespace velkora

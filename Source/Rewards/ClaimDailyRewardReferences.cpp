@@ -2,22 +2,14 @@
 
 namespace velkora {
 
-namespace {
-void show(engine::SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) {
-        o->setActive(on);
-    }
-}
-} // namespace
-
 void ClaimDailyRewardReferences::UseCashIcon() {
-    show(imgCash, true);
-    show(imgDiamond, false);
+    engine::setShown(imgCash, true);
+    engine::setShown(imgDiamond, false);
 }
 
 void ClaimDailyRewardReferences::UseDiamondIcon() {
-    show(imgDiamond, true);
-    show(imgCash, false);
+    engine::setShown(imgDiamond, true);
+    engine::setShown(imgCash, false);
 }
 
 } // namespace velkora

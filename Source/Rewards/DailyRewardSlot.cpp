@@ -5,11 +5,6 @@
 namespace velkora {
 
 namespace {
-void show(engine::SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) {
-        o->setActive(on);
-    }
-}
 void write(engine::Text* t, std::string_view text) {
     if (t && t->text() != text) {
         t->setText(text);
@@ -18,9 +13,9 @@ void write(engine::Text* t, std::string_view text) {
 } // namespace
 
 void DailyRewardSlot::SetState(RewardState state) {
-    show(disabledGroup, state == RewardState::GREY);
-    show(activeGroup, state == RewardState::GREEN);
-    show(activeDoneGroup, state == RewardState::GREEN_CANNOT_CLAIM);
+    engine::setShown(disabledGroup, state == RewardState::GREY);
+    engine::setShown(activeGroup, state == RewardState::GREEN);
+    engine::setShown(activeDoneGroup, state == RewardState::GREEN_CANNOT_CLAIM);
 }
 
 void DailyRewardSlot::UpdateAmountText(std::string_view text) {

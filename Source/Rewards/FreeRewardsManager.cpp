@@ -25,12 +25,6 @@ namespace {
 
 using engine::Preferences;
 
-void show(engine::SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) {
-        o->setActive(on);
-    }
-}
-
 void write(engine::Text* t, const std::string& text) {
     if (t && t->text() != text) {
         t->setText(text);
@@ -58,10 +52,10 @@ void FreeRewardsManager::start() {
     fbclaimed = Preferences::getInt(PreferenceKeys::FB_CLAIMED, PreferenceKeys::FB_CLAIMED_DEFAULT) == 1;
     twitterclaimed =
         Preferences::getInt(PreferenceKeys::TWITTER_CLAIMED, PreferenceKeys::TWITTER_CLAIMED_DEFAULT) == 1;
-    show(facebookBtn, !fbclaimed);
-    show(fbtick, fbclaimed);
-    show(twitterBtn, !twitterclaimed);
-    show(twittick, twitterclaimed);
+    engine::setShown(facebookBtn, !fbclaimed);
+    engine::setShown(fbtick, fbclaimed);
+    engine::setShown(twitterBtn, !twitterclaimed);
+    engine::setShown(twittick, twitterclaimed);
 
     timelimit = std::chrono::seconds(static_cast<std::int64_t>(GameData::freeClickTimer));
     const std::string stored =
@@ -106,8 +100,8 @@ void FreeRewardsManager::update() {
     if (waiting) {
         write(freeclicktimer, formatRemaining(remaining));
     }
-    show(freeclicktimer ? &freeclicktimer->sceneObject() : nullptr, waiting);
-    show(freeclickclaimtext ? &freeclickclaimtext->sceneObject() : nullptr, !waiting);
+    engine::setShown(freeclicktimer ? &freeclicktimer->sceneObject() : nullptr, waiting);
+    engine::setShown(freeclickclaimtext ? &freeclickclaimtext->sceneObject() : nullptr, !waiting);
 }
 
 void FreeRewardsManager::ClaimFreeClick() {
@@ -162,8 +156,8 @@ void FreeRewardsManager::claimSocial(bool& claimed, const char* key, engine::Sce
     pay(cash, diamonds);
     claimed = true;
     Preferences::setInt(key, 1);
-    show(tick, true);
-    show(button, false);
+    engine::setShown(tick, true);
+    engine::setShown(button, false);
     // What the opener does (or refuses) never holds back the reward.
     engine::Browser::openURL(address);
     if (cashDiamondPopup) {
@@ -174,7 +168,7 @@ void FreeRewardsManager::claimSocial(bool& claimed, const char* key, engine::Sce
 }
 
 void FreeRewardsManager::ShowClaimDialog() {
-    show(claimdialog, true);
+    engine::setShown(claimdialog, true);
     if (AudioObject* audio = AudioObject::instance.get()) {
         audio->playPurchaseSound();
     }

@@ -30,12 +30,6 @@ bool shown(const engine::SceneObject* o) {
     return o && o->activeSelf();
 }
 
-void show(engine::SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) {
-        o->setActive(on);
-    }
-}
-
 // Writes only a changed text; returns whether it changed.
 bool write(engine::Text* text, std::string_view value) {
     if (!text || text->text() == value) {
@@ -96,8 +90,8 @@ void UiRaceMaster::receivePlayerRef(engine::Component* player) {
 void UiRaceMaster::setPause() {
     _isPaused = !_isPaused;
     engine::Time::setTimeScale(_isPaused ? 0.0f : 1.0f);
-    show(pauseMenuPanel, _isPaused);
-    show(pauseMenuButton, !_isPaused);
+    engine::setShown(pauseMenuPanel, _isPaused);
+    engine::setShown(pauseMenuButton, !_isPaused);
     engine::AudioSystem::setListenerPaused(_isPaused);
     if (_isPaused) {
         requestInterstitial();
@@ -105,8 +99,8 @@ void UiRaceMaster::setPause() {
 }
 
 void UiRaceMaster::startResumeCountdown() {
-    show(pauseMenuPanel, false);
-    show(unpauser, true);
+    engine::setShown(pauseMenuPanel, false);
+    engine::setShown(unpauser, true);
 }
 
 bool UiRaceMaster::continueOfferOpen() const {
@@ -121,12 +115,12 @@ void UiRaceMaster::handleBackKey() {
         return;
     }
     if (shown(quitConfirm)) {
-        show(quitConfirm, false);
+        engine::setShown(quitConfirm, false);
     } else if (!_isPaused) {
         setPause();
     } else if (shown(settingsPanel) || shown(languagePanel)) {
-        show(settingsPanel, false);
-        show(languagePanel, false);
+        engine::setShown(settingsPanel, false);
+        engine::setShown(languagePanel, false);
     } else {
         startResumeCountdown();
     }
@@ -231,8 +225,8 @@ void UiRaceMaster::checkEndOfRace() {
         gameoverpanelpending = false;
         if (gameOverPanel && !gameOverPanel->activeSelf()) {
             AnalyticsHelper::SendDesignEvent(DesignEvents::GAME_OVER_SHOW);
-            show(gameOverPanel, true);
-            show(dashboardPanel, false);
+            engine::setShown(gameOverPanel, true);
+            engine::setShown(dashboardPanel, false);
         }
     }
 }

@@ -11,9 +11,7 @@
 namespace velkora {
 
 void Unpauser::show(engine::SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) {
-        o->setActive(on);
-    }
+    engine::setShown(o, on);
 }
 
 void Unpauser::onEnable() {

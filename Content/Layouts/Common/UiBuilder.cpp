@@ -24,9 +24,7 @@ void playClick() {
 }
 
 void show(SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) {
-        o->setActive(on);
-    }
+    engine::setShown(o, on);
 }
 
 SceneObject* UiBuilder::node(const char* name, Transform* parent, vec2 anchor, vec2 pos, vec2 size,

@@ -80,9 +80,7 @@ bool shown(const engine::WeakRef<engine::SceneObject>& o) {
 }
 
 void setShown(const engine::WeakRef<engine::SceneObject>& o, bool on) {
-    if (o && o->activeSelf() != on) {
-        o->setActive(on);
-    }
+    engine::setShown(o.get(), on);
 }
 
 // Decoding, encoding and file work run beside the frame loop; a sequence awaits the result.

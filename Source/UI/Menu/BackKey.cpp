@@ -13,17 +13,12 @@ bool backReleased() {
 bool shown(const engine::SceneObject* o) {
     return o && o->activeSelf();
 }
-void setShown(engine::SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) {
-        o->setActive(on);
-    }
-}
 // Closed the way the screen closes itself: animated out where it has an animation.
 void close(engine::SceneObject* o) {
     if (auto* animation = o->getComponent<PanelTweenAnimation>()) {
         animation->DoGameObjectDisable();
     } else {
-        setShown(o, false);
+        engine::setShown(o, false);
     }
 }
 } // namespace
@@ -42,15 +37,15 @@ void BackButtonHandle::update() {
 
 void BackButtonHandle::back() {
     if (shown(modePanel)) {
-        setShown(modePanel, false);
-        setShown(locationPanel, false);
+        engine::setShown(modePanel, false);
+        engine::setShown(locationPanel, false);
     } else if (shown(locationPanel)) {
-        setShown(modePanel, true);
-        setShown(locationPanel, false);
+        engine::setShown(modePanel, true);
+        engine::setShown(locationPanel, false);
     } else if (shown(quitPanel)) {
         close(quitPanel);
     } else if (!closeLastDialog()) {
-        setShown(quitPanel, true);
+        engine::setShown(quitPanel, true);
     }
 }
 

@@ -12,11 +12,6 @@ namespace {
 SettingsDataContainer* settings() {
     return SettingsDataContainer::instance;
 }
-void setShown(engine::SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) {
-        o->setActive(on);
-    }
-}
 } // namespace
 
 void SettingsPanel::wireControls() {
@@ -99,7 +94,7 @@ void SettingsPanel::requestQuality(bool isNewValueOn, QUALITY_LEVEL level) {
     if (!isNewValueOn || !s || s->QualityLevel() == level) {
         return;
     }
-    setShown(applyChangesPanel, true);
+    engine::setShown(applyChangesPanel, true);
     startRoutine(ChangeQualityLevel(level));
 }
 
@@ -183,7 +178,7 @@ void SettingsPanel::UpdateGFXDisplay(QUALITY_LEVEL newQualityLevel) {
     UISetExtensions::Set(toggleGFXQualityLow, newQualityLevel == QUALITY_LEVEL::LOW, false);
     UISetExtensions::Set(toggleGFXQualityMedium, newQualityLevel == QUALITY_LEVEL::MID, false);
     UISetExtensions::Set(toggleGFXQualityHigh, newQualityLevel == QUALITY_LEVEL::HIGH, false);
-    setShown(applyChangesPanel, false);
+    engine::setShown(applyChangesPanel, false);
 }
 
 void SettingsPanel::UpdateInputTypeDisplay(INPUT_TYPE inputType) {
