@@ -60,19 +60,24 @@ std::shared_ptr<const engine::Texture> ArtLibrary::texture(std::string_view name
     if (auto it = textures_.find(name); it != textures_.end()) {
         return it->second;
     }
-    std::optional<engine::Bitmap> image = buildEffectImage(name);
-    // Skid marks repeat along their length; everything else is a single picture.
-    const engine::TextureWrap wrap =
-        name == "FxSkidMark" ? engine::TextureWrap::Repeat : engine::TextureWrap::Clamp;
-    if (!image) {
-        image = buildSpriteImage(name);
-    }
-    if (!image) {
+    std::shared_ptr<const engine::Texture> shared;
+    if (std::optional<engine::Bitmap> image = buildEffectImage(name)) {
+        // Skid marks repeat along their length; everything else is a single picture.
+        const engine::TextureWrap wrap =
+            name == "FxSkidMark" ? engine::TextureWrap::Repeat : engine::TextureWrap::Clamp;
+        shared =
+            std::make_shared<const engine::Texture>(std::move(*image), engine::TextureFilter::Linear, wrap);
+    } else if (const auto info = findSprite(name)) {
+        // A scene holds far more sprites than its first frames show (hidden panels, the other
+        // control layout) and a headless run shows none: each is painted when first drawn.
+        shared = std::make_shared<const engine::Texture>(
+            engine::Texture::painted(info->width, info->height, [sprite = info->name] {
+                return buildSpriteImage(sprite).value_or(engine::Bitmap());
+            }));
+    } else {
         unknown("texture", name);
         return nullptr;
     }
-    auto shared =
-        std::make_shared<const engine::Texture>(std::move(*image), engine::TextureFilter::Linear, wrap);
     textures_.emplace(std::string(name), shared);
     return shared;
 }

@@ -18,7 +18,7 @@ namespace velkora::art {
 // Owned by whoever builds scenes and templates; the assets are shared read-only.
 //   car():     player cars (Car*) and traffic kinds (Traffic*)
 //   mesh():    wheel sets (Wheel*), road tiles (RoadGrass, RoadDesert) and scenery
-//   texture(): particle textures (Fx*) and UI sprites
+//   texture(): particle textures (Fx*) and UI sprites (painted when first drawn or read)
 //   sprite():  a UI sprite with its 9-slice border
 // Unknown names log an error and give nullptr (or nothing).
 class ArtLibrary {

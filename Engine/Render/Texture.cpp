@@ -2,6 +2,8 @@
 
 #include "Engine/Core/Log.h"
 
+#include <utility>
+
 namespace engine {
 
 Texture::Texture(Bitmap image, TextureFilter filter, TextureWrap wrap) : filter_(filter), wrap_(wrap) {
@@ -14,6 +16,36 @@ Texture::Texture(int width, int height, TextureFormat format, std::vector<std::u
 
 Texture Texture::solid(glm::u8vec4 colour) {
     return Texture(1, 1, TextureFormat::Rgba8, {colour.r, colour.g, colour.b, colour.a});
+}
+
+Texture Texture::painted(int width, int height, std::function<Bitmap()> paint, TextureFilter filter,
+                         TextureWrap wrap) {
+    Texture texture;
+    texture.filter_ = filter;
+    texture.wrap_ = wrap;
+    if (width <= 0 || height <= 0 || width > kMaxImageDimension || height > kMaxImageDimension || !paint) {
+        Log::error("Texture: no painting of a " + std::to_string(width) + "x" + std::to_string(height) +
+                   " texture; left empty");
+        return texture;
+    }
+    texture.width_ = width;
+    texture.height_ = height;
+    texture.paint_ = std::move(paint);
+    return texture;
+}
+
+void Texture::paintNow() const {
+    const std::function<Bitmap()> paint = std::exchange(paint_, nullptr);
+    Bitmap image = paint();
+    const std::size_t bytes = std::size_t(width_) * std::size_t(height_) * 4;
+    if (image.width != width_ || image.height != height_ || image.pixels.size() != bytes) {
+        Log::error("Texture: a " + std::to_string(width_) + "x" + std::to_string(height_) +
+                   " texture was painted " + std::to_string(image.width) + "x" +
+                   std::to_string(image.height) + "; left transparent");
+        pixels_.assign(bytes, 0);
+        return;
+    }
+    pixels_ = std::move(image.pixels);
 }
 
 std::optional<Texture> Texture::fromPng(std::span<const std::uint8_t> bytes, std::string* error) {
@@ -38,6 +70,7 @@ bool Texture::setPixels(int width, int height, TextureFormat format, std::vector
                         height <= kMaxImageDimension &&
                         pixels.size() == std::size_t(width) * std::size_t(height) * std::size_t(bpp);
     ++version_;
+    paint_ = nullptr; // replaced before it was painted
     if (!sizeOk) {
         Log::error("Texture: " + std::to_string(pixels.size()) + " bytes do not make a " +
                    std::to_string(width) + "x" + std::to_string(height) + " texture; left empty");

@@ -1,5 +1,7 @@
 #include "Content/Art/ArtLibrary.h"
 
+#include "Content/Art/UiSprites.h"
+
 #include "Engine/Core/Log.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +42,20 @@ TEST(ArtLibraryTest, SpritesShareTheCachedTextureAndKeepTheirBorders) {
     EXPECT_EQ(panel->texture, art.texture("PanelRounded"));
     EXPECT_EQ(panel->border, glm::vec4(20.0f));
     EXPECT_EQ(panel->size(), glm::vec2(64.0f));
+}
+
+TEST(ArtLibraryTest, ASpriteIsPaintedWhenItsPixelsAreFirstNeeded) {
+    ArtLibrary art;
+    for (const char* name : {"SpeedometerDial", "IconWheelBlade", "PanelShadow"}) {
+        SCOPED_TRACE(name);
+        const auto sprite = art.sprite(name);
+        ASSERT_TRUE(sprite);
+        const SpriteInfo info = *findSprite(name);
+        EXPECT_EQ(sprite->size(), glm::vec2(float(info.width), float(info.height)));
+        EXPECT_FALSE(sprite->texture->hasPixels());
+        EXPECT_EQ(sprite->texture->pixels(), buildSpriteImage(name)->pixels);
+    }
+    EXPECT_TRUE(art.texture("FxPuff")->hasPixels()); // particle textures are painted as they are asked for
 }
 
 TEST(ArtLibraryTest, UnknownNamesAreLoggedAndGiveNothing) {

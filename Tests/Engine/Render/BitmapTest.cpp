@@ -128,6 +128,60 @@ TEST(TextureTest, EveryChangeMovesTheVersionOn) {
     EXPECT_GT(texture.version(), v);
 }
 
+TEST(TextureTest, APaintedTextureIsMeasuredWithoutPaintingAndPaintedOnceWhenRead) {
+    int paintings = 0;
+    const Texture texture = Texture::painted(
+        3, 2,
+        [&] {
+            ++paintings;
+            return checker();
+        },
+        TextureFilter::Nearest, TextureWrap::Repeat);
+    EXPECT_EQ(texture.size(), glm::vec2(3, 2));
+    EXPECT_FALSE(texture.empty());
+    EXPECT_EQ(texture.format(), TextureFormat::Rgba8);
+    EXPECT_EQ(texture.filter(), TextureFilter::Nearest);
+    EXPECT_EQ(texture.wrap(), TextureWrap::Repeat);
+    EXPECT_FALSE(texture.hasPixels());
+    EXPECT_EQ(paintings, 0);
+    const auto version = texture.version();
+    EXPECT_EQ(texture.pixels(), checker().pixels);
+    EXPECT_EQ(texture.pixels(), checker().pixels);
+    EXPECT_EQ(paintings, 1);
+    EXPECT_TRUE(texture.hasPixels());
+    EXPECT_EQ(texture.version(), version); // what was uploaded of it is still its picture
+}
+
+TEST(TextureTest, APaintedTextureIsEditedAsPaintedAndReplacedUnpainted) {
+    Texture edited = Texture::painted(3, 2, checker);
+    edited.editPixels()[0] = 9;
+    std::vector<std::uint8_t> expected = checker().pixels;
+    expected[0] = 9;
+    EXPECT_EQ(edited.pixels(), expected);
+
+    bool painted = false;
+    Texture replaced = Texture::painted(3, 2, [&] {
+        painted = true;
+        return checker();
+    });
+    ASSERT_TRUE(replaced.setPixels(1, 1, TextureFormat::R8, {7}));
+    EXPECT_EQ(replaced.pixels(), std::vector<std::uint8_t>{7});
+    EXPECT_FALSE(painted);
+}
+
+TEST(TextureTest, APaintingOfAnotherSizeIsTransparentAndLogged) {
+    LogCapture log;
+    Log::setEchoToStderr(false);
+    const Texture wrongSize = Texture::painted(2, 2, checker);
+    EXPECT_EQ(wrongSize.pixels(), std::vector<std::uint8_t>(2 * 2 * 4, 0));
+    const Texture noSize = Texture::painted(0, 5, checker);
+    Log::setEchoToStderr(true);
+    EXPECT_EQ(wrongSize.size(), glm::vec2(2, 2)); // drawn at the size it was measured at
+    EXPECT_TRUE(log.contains(LogLevel::Error, "a 2x2 texture was painted 3x2; left transparent"));
+    EXPECT_TRUE(noSize.empty());
+    EXPECT_TRUE(log.contains(LogLevel::Error, "no painting of a 0x5 texture"));
+}
+
 TEST(TextureTest, FromPngDecodesOrReports) {
     std::string error;
     const auto texture = Texture::fromPng(encodePng(checker()), &error);
