@@ -106,6 +106,24 @@ int AtomicFile::removeStaleTemporaries(const std::filesystem::path& folder) {
     return removed;
 }
 
+StorageStatus AtomicFile::writeIfChanged(const std::filesystem::path& target, std::string_view bytes) {
+    // A link is replaced by a file, as write does. One byte more than needed is read: a longer
+    // file fails as TooLarge and is replaced.
+    std::error_code error;
+    if (std::filesystem::symlink_status(target, error).type() == std::filesystem::file_type::regular) {
+        if (auto current = readWholeFile(target, bytes.size() + 1); current && current.value() == bytes) {
+            return StorageStatus::success();
+        }
+    }
+    return write(target, bytes);
+}
+
+StorageStatus AtomicFile::writeIfChanged(const std::filesystem::path& target,
+                                         std::span<const std::uint8_t> bytes) {
+    return writeIfChanged(target,
+                          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
 StorageStatus AtomicFile::write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
     return write(target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

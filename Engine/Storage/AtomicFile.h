@@ -21,6 +21,12 @@ class AtomicFile {
 public:
     static StorageStatus write(const std::filesystem::path& target, std::string_view bytes);
     static StorageStatus write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
+    // The same, but a target that already holds exactly these bytes is left as it is: a save that
+    // changes nothing costs a read rather than two syncs. For files only this program writes
+    // (through write), so what the target holds has been synced already.
+    static StorageStatus writeIfChanged(const std::filesystem::path& target, std::string_view bytes);
+    static StorageStatus writeIfChanged(const std::filesystem::path& target,
+                                        std::span<const std::uint8_t> bytes);
 
     // Whether a file name is one of write()'s temporary files: "<target>.tmp.<pid>.<attempt>".
     static bool isTemporaryName(std::string_view fileName);

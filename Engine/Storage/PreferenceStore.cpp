@@ -477,7 +477,7 @@ StorageStatus PreferenceStore::save() {
     if (file_.empty()) {
         return StorageStatus::failure(StorageError::BadName, "the preference store is kept in memory only");
     }
-    StorageStatus status = AtomicFile::write(file_, toText());
+    StorageStatus status = AtomicFile::writeIfChanged(file_, toText());
     if (status) {
         dirty_ = false;
     }

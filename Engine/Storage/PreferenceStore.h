@@ -70,8 +70,8 @@ public:
     // empty and the file is left alone.
     StorageStatus load();
 
-    // Writes every entry atomically; on failure the previous file is intact and the store stays
-    // dirty so a later save can try again.
+    // Writes every entry atomically (a file that already holds them is left as it is); on failure
+    // the previous file is intact and the store stays dirty so a later save can try again.
     StorageStatus save();
 
     // The file's text for the current entries, and its reading: load() and save() without the

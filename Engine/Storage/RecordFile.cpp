@@ -464,7 +464,7 @@ StorageStatus writeRecordFile(const std::filesystem::path& path, const Record& r
     if (!bytes) {
         return StorageStatus::failure(bytes.code(), "cannot write '" + path.string() + "': " + bytes.error());
     }
-    return AtomicFile::write(path, std::span<const std::uint8_t>(bytes.value()));
+    return AtomicFile::writeIfChanged(path, std::span<const std::uint8_t>(bytes.value()));
 }
 
 StorageResult<Record> readRecordFile(const std::filesystem::path& path, std::string_view expectedTypeName) {

@@ -50,7 +50,8 @@ public:
                                         std::string_view expectedTypeName);
 };
 
-// Encodes and writes atomically (AtomicFile): on failure the previous file stays as it was.
+// Encodes and writes atomically (AtomicFile::writeIfChanged: a file that already holds the record
+// is left as it is); on failure the previous file stays as it was.
 StorageStatus writeRecordFile(const std::filesystem::path& path, const Record& record);
 
 // Reads and decodes; NotFound for a missing file, BadData for any content that does not decode.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace engine {
 namespace {
 
@@ -66,6 +68,50 @@ TEST(AtomicFileTest, FailsCleanlyWhenTheTargetCannotBeReplaced) {
     EXPECT_EQ(test::readFile(dir / "plain"), "a regular file");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder" / "inside"));
     EXPECT_EQ(dir.names(), (std::set<std::string>{"folder", "plain"}));
+}
+
+// write() renames a new file over the target, so a target left as it was keeps its inode.
+ino_t inodeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST(AtomicFileTest, WriteIfChangedLeavesOnlyAFileWithTheSameBytesAsItWas) {
+    TempFolder dir;
+    const std::string bytes("same\0bytes", 10);
+    struct Case {
+        const char* name;
+        std::string before; // what the target holds ("" with noFile: nothing there)
+        bool noFile;
+        bool link; // the target is a link to a file holding `before`
+        bool keptAsItWas;
+    };
+    const Case cases[] = {
+        {"the same bytes", bytes, false, false, true},
+        {"one byte differs", std::string("same\0bytez", 10), false, false, false},
+        {"a prefix of them", bytes.substr(0, 9), false, false, false},
+        {"them and one more", bytes + "!", false, false, false},
+        {"an empty file", "", false, false, false},
+        {"no file yet", "", true, false, false},
+        {"a link to the same bytes", bytes, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto target = dir / "data.bin";
+        std::filesystem::remove(target);
+        if (c.link) {
+            test::writeFile(dir / "elsewhere", c.before);
+            std::filesystem::create_symlink(dir / "elsewhere", target);
+        } else if (!c.noFile) {
+            test::writeFile(target, c.before);
+        }
+        const ino_t inodeBefore = inodeOf(target);
+        ASSERT_TRUE(AtomicFile::writeIfChanged(target, bytes));
+        EXPECT_EQ(test::readFile(target), bytes);
+        EXPECT_FALSE(std::filesystem::is_symlink(target));
+        EXPECT_EQ(inodeOf(target) == inodeBefore, c.keptAsItWas);
+    }
+    EXPECT_FALSE(AtomicFile::writeIfChanged(dir.path(), bytes)) << "a folder is not replaced";
 }
 
 TEST(AtomicFileTest, ReadWholeFileHonoursCapAndReportsWhy) {

@@ -365,9 +365,13 @@ TEST(RecordFileTest, FilesRoundTripAndFailuresAreReported) {
     const std::string before = test::readFile(path);
     std::filesystem::create_directories(dir / "blocked" / "inside");
     ASSERT_FALSE(writeRecordFile(dir / "blocked", record));
+    Record changed = record;
+    changed.setInt64("savedAt", 1);
     {
         test::FileSizeLimit limit(8);
-        ASSERT_FALSE(writeRecordFile(path, record));
+        ASSERT_FALSE(writeRecordFile(path, changed));
+        // The file already holds this one: nothing to write, so nothing fails.
+        EXPECT_TRUE(writeRecordFile(path, record));
     }
     EXPECT_EQ(test::readFile(path), before);
     EXPECT_EQ(dir.names(), (std::set<std::string>{"CarsData.dat", "blocked"}));
