@@ -79,9 +79,15 @@ void CurlWebService::start(const WebRequestPtr& request) {
         begin(request);
         return;
     }
-    // The first download loads the library on a thread of its own: the frames go on meanwhile,
-    // and poll() starts the waiting downloads once it is there.
+    // poll() loads the library and then starts the waiting downloads.
     waiting_.push_back(request);
+}
+
+void CurlWebService::startLoading() {
+    // On a thread of its own, the frames going on meanwhile. From a poll rather than from the
+    // first start(): the frame that asks for the first download (a scene's first, as a rule) is
+    // not slowed by it, and a run that ends with that frame does not wait for a library it would
+    // never use.
     if (!loading_.valid()) {
         loading_ = std::async(std::launch::async, [soname = soname_] {
             Loading loading;
@@ -166,6 +172,9 @@ void CurlWebService::poll() {
         }
         return false;
     });
+    if (!waiting_.empty() && !settled_) {
+        startLoading();
+    }
     if (!waiting_.empty() && settle()) {
         for (const WebRequestPtr& request : std::exchange(waiting_, {})) {
             begin(request);

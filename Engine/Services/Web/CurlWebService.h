@@ -14,9 +14,9 @@ struct CurlLibrary;
 // Downloads with libcurl's multi interface, driven from poll() on the main thread: name lookups
 // run on libcurl's resolver threads and sockets are never waited on, so a frame never blocks.
 // TLS peers and host names are verified; only http and https are spoken, redirects included.
-// libcurl (`soname`) is loaded at the first download, on a thread of its own, and the downloads
-// asked for meanwhile start once it is there; without it, they fail as Unavailable after one
-// warning in the log.
+// libcurl (`soname`) is loaded for the first download, on a thread of its own from the poll after
+// it was asked for, and the downloads asked for meanwhile start once it is there; without it,
+// they fail as Unavailable after one warning in the log.
 class CurlWebService final : public WebService {
 public:
     explicit CurlWebService(std::string soname = "libcurl.so.4");
@@ -36,6 +36,7 @@ private:
     void finish(Transfer& transfer, int curlCode);
     void remove(std::size_t index);
     void begin(const WebRequestPtr& request);
+    void startLoading();
     bool settle(); // true once the library's load has ended, either way
 
     struct Loading {

@@ -4,7 +4,12 @@
 
 namespace engine {
 
-void WebSystem::beginFrame(Runtime&) {
+void WebSystem::beginFrame(Runtime& runtime) {
+    // Not in a run's first frame, the one a player waits for: what was asked for before it goes
+    // out from the second (libcurl loads then, and a run that ends with that frame never does).
+    if (runtime.time().frameCount <= 1) {
+        return;
+    }
     if (service_ && service_->activeCount() > 0) {
         service_->poll();
     }

@@ -11,7 +11,8 @@ namespace engine {
 
 class Runtime;
 
-// Runs a runtime's web service on the frame loop (before the components' update).
+// Runs a runtime's web service on the frame loop (before the components' update), from the
+// runtime's second frame on.
 class WebSystem final : public System {
 public:
     explicit WebSystem(std::unique_ptr<WebService> service) : service_(std::move(service)) {}

@@ -145,6 +145,32 @@ TEST(WebTest, RefusedAddressesAndNoServiceFinishAtOnce) {
     EXPECT_EQ(checkWebAddress("HTTPS://Example.com:8443/a?b=c#d"), "");
 }
 
+// A run's first frame does not move the web on: a download asked for before it or in it goes out
+// from the second frame (the desktop's libcurl loads no earlier), and from then on every frame.
+TEST(WebTest, TheServiceIsPolledFromTheRunsSecondFrameOn) {
+    struct CountingService : WebService {
+        int* polls;
+        std::vector<WebRequestPtr> started;
+        explicit CountingService(int* p) : polls(p) {}
+        void start(const WebRequestPtr& request) override { started.push_back(request); }
+        void poll() override { ++*polls; }
+        std::size_t activeCount() const override { return started.size(); }
+    };
+    int polls = 0;
+    Runtime runtime;
+    auto& service =
+        static_cast<CountingService&>(Web::install(runtime, std::make_unique<CountingService>(&polls)));
+    const WebRequestPtr asked = Web::get("https://example.com/doc.json");
+    EXPECT_EQ(service.started.size(), 1u) << "handed to the service at once";
+    EXPECT_FALSE(asked->isDone());
+    runtime.frame(1.0f / 60.0f);
+    EXPECT_EQ(polls, 0);
+    runtime.frame(1.0f / 60.0f);
+    EXPECT_EQ(polls, 1);
+    runtime.frame(1.0f / 60.0f);
+    EXPECT_EQ(polls, 2);
+}
+
 TEST(WebTest, ARoutineAwaitsADownloadWithoutBlockingFrames) {
     LocalHttpServer server;
     server.route("/slow", LocalHttpServer::Reply::behaving(LocalHttpServer::Behaviour::Stall));
