@@ -5,6 +5,8 @@
 //   BM_StartUpHeadless    `velkora --headless --scene race` through the first race frame, then
 //                         quit: process start, content, the race scene, one frame, the quit's
 //                         saves. An upper bound of "start to the end of the first race frame".
+//                         cpu_ms is the median CPU time of those runs (all threads): the wall
+//                         time beyond it is waiting (for the disk, a thread, a busy machine).
 //   BM_StartUpWindowed    the same in a window (needs a display: tools/xvfb-test), through the
 //                         first frame drawn and swapped, then quit. first_frame_ms is the median
 //                         time from the start to the game's "first frame on screen" log line
@@ -178,7 +180,7 @@ void measureStartUp(benchmark::State& state, std::vector<std::string> args, bool
     if (windowed) {
         args.push_back("--verbose");
     }
-    std::vector<double> wall, firstFrame;
+    std::vector<double> wall, cpu, firstFrame;
     for (auto _ : state) {
         const RunResult run = runGame(args, windowed ? kFirstFrameLine : std::string_view());
         if (!run.ok) {
@@ -191,9 +193,11 @@ void measureStartUp(benchmark::State& state, std::vector<std::string> args, bool
         }
         state.SetIterationTime(run.wallMs / 1e3);
         wall.push_back(run.wallMs);
+        cpu.push_back(run.cpuMs);
         firstFrame.push_back(run.markMs);
     }
     state.counters["median_ms"] = median(wall);
+    state.counters["cpu_ms"] = median(cpu);
     if (windowed) {
         state.counters["first_frame_ms"] = median(firstFrame);
     }
