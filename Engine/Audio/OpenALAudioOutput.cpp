@@ -15,10 +15,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace engine {
 
 struct OpenALAudioOutput::Device {
+    OpenAlLibrary al;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     ALuint source = 0;
@@ -33,48 +36,49 @@ struct OpenALAudioOutput::Device {
     ~Device() {
         if (context) {
             if (haveSource) {
-                alSourceStop(source);
-                alSourcei(source, AL_BUFFER, 0);
-                alDeleteSources(1, &source);
+                al.sourceStop(source);
+                al.sourcei(source, AL_BUFFER, 0);
+                al.deleteSources(1, &source);
             }
             if (haveBuffers) {
-                alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
+                al.deleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
             }
-            if (alcGetCurrentContext() == context) {
-                alcMakeContextCurrent(nullptr);
+            if (al.getCurrentContext() == context) {
+                al.makeContextCurrent(nullptr);
             }
-            alcDestroyContext(context);
+            al.destroyContext(context);
         }
         if (device) {
-            alcCloseDevice(device);
+            al.closeDevice(device);
         }
     }
 
     void fill(AudioMixer& mixer, ALuint buffer) {
         mixer.mix(mixed.data(), kBufferFrames);
         if (floatFormat != 0) {
-            alBufferData(buffer, floatFormat, mixed.data(),
-                         static_cast<ALsizei>(sizeof(float) * mixed.size()), AudioMixer::kSampleRate);
+            al.bufferData(buffer, floatFormat, mixed.data(),
+                          static_cast<ALsizei>(sizeof(float) * mixed.size()), AudioMixer::kSampleRate);
             return;
         }
         for (std::size_t i = 0; i < mixed.size(); ++i) {
             pcm[i] = static_cast<std::int16_t>(std::lrint(mixed[i] * 32767.0f));
         }
-        alBufferData(buffer, AL_FORMAT_STEREO16, pcm.data(),
-                     static_cast<ALsizei>(sizeof(std::int16_t) * pcm.size()), AudioMixer::kSampleRate);
+        al.bufferData(buffer, AL_FORMAT_STEREO16, pcm.data(),
+                      static_cast<ALsizei>(sizeof(std::int16_t) * pcm.size()), AudioMixer::kSampleRate);
     }
 
     bool connected() const {
-        if (!alcIsExtensionPresent(device, "ALC_EXT_disconnect")) {
+        if (!al.isDeviceExtensionPresent(device, "ALC_EXT_disconnect")) {
             return true;
         }
         ALCint value = 1;
-        alcGetIntegerv(device, ALC_CONNECTED, 1, &value);
+        al.getDeviceIntegers(device, ALC_CONNECTED, 1, &value);
         return value != 0;
     }
 };
 
-OpenALAudioOutput::OpenALAudioOutput(AudioMixer& mixer, Opening opening) : mixer_(&mixer), silent_(mixer) {
+OpenALAudioOutput::OpenALAudioOutput(AudioMixer& mixer, Opening opening, std::string soname)
+    : mixer_(&mixer), soname_(std::move(soname)), silent_(mixer) {
     if (opening == Opening::Now) {
         open();
     }
@@ -85,13 +89,22 @@ void OpenALAudioOutput::open() {
         return;
     }
     openTried_ = true;
+    std::string problem;
+    std::optional<OpenAlLibrary> library = OpenAlLibrary::load(soname_, &problem);
+    if (!library) {
+        fallBackToSilence(
+            ("Audio: the sound library " + soname_ + " is not usable (" + problem + "); playing silently")
+                .c_str());
+        return;
+    }
     auto device = std::make_unique<Device>();
-    device->device = alcOpenDevice(nullptr);
+    device->al = *library;
+    device->device = device->al.openDevice(nullptr);
     if (!device->device) {
         fallBackToSilence("Audio: no output device; playing silently");
         return;
     }
-    const ALCchar* name = alcGetString(device->device, ALC_DEVICE_SPECIFIER);
+    const ALCchar* name = device->al.getDeviceString(device->device, ALC_DEVICE_SPECIFIER);
     device->name = name ? name : "";
     // OpenAL Soft's own null backend is no speaker either; the virtual-clock fallback is more exact.
     if (device->name == "No Output") {
@@ -99,36 +112,36 @@ void OpenALAudioOutput::open() {
         return;
     }
     const ALCint attributes[] = {ALC_FREQUENCY, AudioMixer::kSampleRate, 0};
-    device->context = alcCreateContext(device->device, attributes);
-    if (!device->context || !alcMakeContextCurrent(device->context)) {
+    device->context = device->al.createContext(device->device, attributes);
+    if (!device->context || !device->al.makeContextCurrent(device->context)) {
         fallBackToSilence("Audio: the output device could not be started; playing silently");
         return;
     }
-    alGetError();
-    alGenSources(1, &device->source);
-    device->haveSource = alGetError() == AL_NO_ERROR;
-    alGenBuffers(static_cast<ALsizei>(kBufferCount), device->buffers.data());
-    device->haveBuffers = alGetError() == AL_NO_ERROR;
+    device->al.getError();
+    device->al.genSources(1, &device->source);
+    device->haveSource = device->al.getError() == AL_NO_ERROR;
+    device->al.genBuffers(static_cast<ALsizei>(kBufferCount), device->buffers.data());
+    device->haveBuffers = device->al.getError() == AL_NO_ERROR;
     if (!device->haveSource || !device->haveBuffers) {
         device.reset();
         fallBackToSilence("Audio: the output device could not be started; playing silently");
         return;
     }
-    if (alIsExtensionPresent("AL_EXT_FLOAT32")) {
-        device->floatFormat = alGetEnumValue("AL_FORMAT_STEREO_FLOAT32");
+    if (device->al.isExtensionPresent("AL_EXT_FLOAT32")) {
+        device->floatFormat = device->al.getEnumValue("AL_FORMAT_STEREO_FLOAT32");
     }
     // The stream is already mixed: no distance model, no panning.
-    alSourcei(device->source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(device->source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    alSourcef(device->source, AL_ROLLOFF_FACTOR, 0.0f);
+    device->al.sourcei(device->source, AL_SOURCE_RELATIVE, AL_TRUE);
+    device->al.source3f(device->source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    device->al.sourcef(device->source, AL_ROLLOFF_FACTOR, 0.0f);
     // A speaker cannot wait: clips made on first use are made in the background meanwhile.
     mixer_->setWaitForClips(false);
     for (ALuint buffer : device->buffers) {
         device->fill(*mixer_, buffer);
     }
-    alSourceQueueBuffers(device->source, static_cast<ALsizei>(kBufferCount), device->buffers.data());
-    alSourcePlay(device->source);
-    if (alGetError() != AL_NO_ERROR) {
+    device->al.sourceQueueBuffers(device->source, static_cast<ALsizei>(kBufferCount), device->buffers.data());
+    device->al.sourcePlay(device->source);
+    if (device->al.getError() != AL_NO_ERROR) {
         device.reset();
         fallBackToSilence("Audio: the output device could not be started; playing silently");
         return;
@@ -159,18 +172,18 @@ void OpenALAudioOutput::update(double frameSeconds) {
         return;
     }
     ALint processed = 0;
-    alGetSourcei(device_->source, AL_BUFFERS_PROCESSED, &processed);
+    device_->al.getSourcei(device_->source, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0) {
         ALuint buffer = 0;
-        alSourceUnqueueBuffers(device_->source, 1, &buffer);
+        device_->al.sourceUnqueueBuffers(device_->source, 1, &buffer);
         device_->fill(*mixer_, buffer);
-        alSourceQueueBuffers(device_->source, 1, &buffer);
+        device_->al.sourceQueueBuffers(device_->source, 1, &buffer);
     }
     // A frame longer than the queue starves the source; start it again on the refilled buffers.
     ALint state = 0;
-    alGetSourcei(device_->source, AL_SOURCE_STATE, &state);
+    device_->al.getSourcei(device_->source, AL_SOURCE_STATE, &state);
     if (state != AL_PLAYING) {
-        alSourcePlay(device_->source);
+        device_->al.sourcePlay(device_->source);
     }
 }
 

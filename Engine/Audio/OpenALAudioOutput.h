@@ -3,6 +3,7 @@
 #include "Engine/Audio/AudioMixer.h"
 #include "Engine/Audio/AudioOutput.h"
 #include "Engine/Audio/HeadlessAudioOutput.h"
+#include "Engine/Audio/OpenAlLibrary.h"
 
 #include <memory>
 #include <string>
@@ -22,7 +23,9 @@ public:
 
     enum class Opening { Now, Later };
 
-    explicit OpenALAudioOutput(AudioMixer& mixer, Opening opening = Opening::Now);
+    // OpenAL (`soname`) is loaded when the device is opened; without it the output stays silent.
+    explicit OpenALAudioOutput(AudioMixer& mixer, Opening opening = Opening::Now,
+                               std::string soname = OpenAlLibrary::kSoname);
     ~OpenALAudioOutput() override;
     OpenALAudioOutput(const OpenALAudioOutput&) = delete;
     OpenALAudioOutput& operator=(const OpenALAudioOutput&) = delete;
@@ -41,6 +44,7 @@ private:
     void fallBackToSilence(const char* message);
 
     AudioMixer* mixer_;
+    std::string soname_;
     std::unique_ptr<Device> device_;
     HeadlessAudioOutput silent_;
     bool openTried_ = false;

@@ -141,5 +141,36 @@ TEST(OpenALAudioOutputTest, OpenedLaterKeepsTimeSilentlyUntilThenAndOpensOnce) {
     }
 }
 
+TEST(OpenALAudioOutputTest, WithoutAUsableLibraryItPlaysSilentlyAfterOneLine) {
+    struct Case {
+        const char* soname;
+        const char* why;
+    };
+    const Case cases[] = {{"libvelkora-no-such-openal.so.1", "no-such-openal"}, // not installed
+                          {"libm.so.6", "has no alcOpenDevice"}};               // not OpenAL at all
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.soname);
+        AudioMixer mixer;
+        LogCapture log;
+        OpenALAudioOutput output(mixer, OpenALAudioOutput::Opening::Later, c.soname);
+        const SourceId id = mixer.createSource();
+        mixer.setClip(id, silentClip(1.0));
+        mixer.play(id);
+        output.open();
+        output.open();
+        output.update(0.25);
+        EXPECT_TRUE(output.isSilent());
+        EXPECT_TRUE(output.deviceName().empty());
+        EXPECT_NEAR(mixer.time(id), 0.25, 1e-9) << "keeps time like the headless output";
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].text.rfind(
+                      std::string("Audio: the sound library ") + c.soname + " is not usable (", 0),
+                  0u)
+            << log.lines()[0].text;
+        EXPECT_NE(log.lines()[0].text.find(c.why), std::string::npos) << log.lines()[0].text;
+        EXPECT_TRUE(log.contains(LogLevel::Info, "; playing silently"));
+    }
+}
+
 } // namespace
 } // namespace engine
