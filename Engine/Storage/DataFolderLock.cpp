@@ -50,10 +50,12 @@ StorageResult<DataFolderLock> DataFolderLock::acquire(const std::filesystem::pat
                                                                             "': " + std::strerror(error));
     }
     // Ours now: the id is only for the message of whoever comes next, so a failure to write it
-    // costs nothing but that message's detail.
+    // costs nothing but that message's detail. Written over the last holder's and cut to its
+    // length: ids mostly have as many digits, and then nothing is truncated (a truncation waits
+    // for the file system's journal, milliseconds on a busy disk).
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) {
-        (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+    if (::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size())) {
+        (void)!::ftruncate(fd, static_cast<off_t>(pid.size()));
     }
     return lock;
 }

@@ -30,6 +30,19 @@ TEST(DataFolderLockTest, OneHolderAtATimeAndTheOneTurnedAwayLearnsWho) {
     EXPECT_TRUE(DataFolderLock::acquire(dir.path())) << "free again once the holder is gone";
 }
 
+TEST(DataFolderLockTest, TheHolderReplacesWhatTheLastOneWroteWithItsIdAlone) {
+    TempFolder dir;
+    const std::string id = std::to_string(::getpid()) + "\n";
+    for (const std::string& before : {std::string(), std::string("7\n"), std::string(id.size(), '9'),
+                                      std::string("123456789012345678901234567890\n")}) {
+        SCOPED_TRACE(before);
+        test::writeFile(dir / "velkora.lock", before);
+        auto lock = DataFolderLock::acquire(dir.path());
+        ASSERT_TRUE(lock) << lock.error();
+        EXPECT_EQ(test::readFile(dir / "velkora.lock"), id);
+    }
+}
+
 TEST(DataFolderLockTest, AFolderWithoutRoomForTheLockFileIsAnIoFailure) {
     TempFolder dir;
     std::filesystem::create_directory(dir / "velkora.lock"); // a folder where the file belongs
