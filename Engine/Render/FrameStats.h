@@ -17,6 +17,9 @@ struct FrameStats {
     // The size the 3D scene was drawn at (FrameSettings::renderScale of the framebuffer).
     int sceneWidth = 0;
     int sceneHeight = 0;
+    // What the frame cleared before drawing (FrameClear).
+    bool depthCleared = false;
+    bool colourCleared = false;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Render/EffectBatch.h"
+#include "Engine/Render/FrameClear.h"
 #include "Engine/Render/GL.h"
 #include "Engine/Render/MeshBatch.h"
 #include "Engine/Render/RenderView.h"
@@ -74,6 +75,7 @@ struct Renderer::Passes {
     GLuint emptyVao = 0;
     SceneTarget scaled;
     bool scaledFailed = false; // logged once; the scene is then drawn at full size
+    FrameClear windowClear, scaledClear;
 
     void abandon() {
         scaled.abandon();
@@ -116,6 +118,7 @@ bool Renderer::init(std::string& error, ProgramCache* programs) {
         return false;
     }
     rendererName_ = name;
+    keepsBuffers_ = FrameClear::keepsBuffers(rendererName_);
     Log::info(std::string("Renderer: ") + name + " (" + version + ")");
     if (!passes_->meshes.init(error, programs) || !passes_->effects.init(error, programs) ||
         !passes_->ui.init(error, programs)) {
@@ -225,11 +228,12 @@ void Renderer::drawText(const Font& font, std::string_view text, const UiRect& r
     drawText(font, std::span<const TextRun>(&run, 1), rect, options);
 }
 
-void Renderer::drawSky(const FrameSettings& settings) {
+void Renderer::drawSky(const FrameSettings& settings, bool groundCleared) {
     Passes& p = *passes_;
-    // Drawn at the far plane after the opaque scene, so only uncovered pixels pay for it.
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    // Drawn at the far plane after the opaque scene, so only uncovered pixels pay for it. It
+    // writes that depth, so a frame that FrameClear does not clear finds no older depth there.
+    glDepthFunc(depthLessOrEqual_);
+    glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(p.sky.id());
@@ -240,14 +244,16 @@ void Renderer::drawSky(const FrameSettings& settings) {
     glUniform3fv(p.skyHorizon, 1, glm::value_ptr(settings.sky.horizon));
     glUniform3fv(p.skyGround, 1, glm::value_ptr(settings.sky.ground));
     glUniform1f(p.skyStrips, float(SkyStrips::kCount));
-    const SkyStrips strips = SkyStrips::toDraw(inverse, view_->cameraPosition, settings.sky.hiddenBelow);
+    const SkyStrips strips =
+        SkyStrips::toDraw(inverse, view_->cameraPosition, settings.sky.hiddenBelow, groundCleared);
     if (strips.count > 0) {
         glBindVertexArray(p.emptyVao);
         glDrawArrays(GL_TRIANGLE_STRIP, 2 * strips.first, 2 * (strips.count + 1));
         glBindVertexArray(0);
         ++stats_.drawCalls;
     }
-    glDepthFunc(GL_LESS);
+    glDepthFunc(depthLess_);
+    glDepthMask(GL_FALSE);
 }
 
 void Renderer::endFrame() {
@@ -286,8 +292,16 @@ void Renderer::endFrame() {
     glViewport(0, 0, drawn.x, drawn.y);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
+    // A sky with the scene's ground under it sets every pixel: the sky down to where the ground
+    // hides it, the ground below.
+    const bool covered = settings_.sky.enabled && settings_.sky.hiddenBelow > 0.0f;
+    const FrameClear::Plan plan =
+        (offscreen ? p.scaledClear : p.windowClear).next(drawn, keepsBuffers_, covered);
+    depthLess_ = plan.nearerIsGreater ? GL_GREATER : GL_LESS;
+    depthLessOrEqual_ = plan.nearerIsGreater ? GL_GEQUAL : GL_LEQUAL;
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
+    glDepthFunc(depthLess_);
+    glDepthRangef(plan.nearDepth, plan.farDepth);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_CULL_FACE);
@@ -297,10 +311,17 @@ void Renderer::endFrame() {
     const glm::vec4 clear =
         settings_.sky.enabled ? glm::vec4(settings_.sky.ground, 1.0f) : settings_.clearColour;
     glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClearDepthf(plan.clearDepth);
     // The stencil too where a window has one, though nothing uses it: clearing only the depth of a
     // packed depth-stencil buffer keeps its stencil bits, which a software rasteriser does pixel
     // by pixel.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const GLbitfield clearBits = (plan.colour ? GL_COLOR_BUFFER_BIT : 0u) |
+                                 (plan.depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0u);
+    if (clearBits) {
+        glClear(clearBits);
+    }
+    stats_.depthCleared = plan.depth;
+    stats_.colourCleared = plan.colour;
 
     p.meshes.drawOpaque(context, stats_);
 
@@ -311,7 +332,7 @@ void Renderer::endFrame() {
     p.effects.drawShadows(stats_);
 
     if (settings_.sky.enabled) {
-        drawSky(settings_);
+        drawSky(settings_, plan.colour);
     }
 
     glEnable(GL_BLEND);

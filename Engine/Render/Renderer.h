@@ -72,10 +72,13 @@ private:
     explicit Renderer(GraphicsContext& context);
     bool init(std::string& error, ProgramCache* programs);
     bool ready(const char* what);
-    void drawSky(const FrameSettings& settings);
+    void drawSky(const FrameSettings& settings, bool groundCleared);
     void checkErrors();
 
     GraphicsContext& context_;
+    bool keepsBuffers_ = false; // FrameClear::keepsBuffers of this GL
+    // Depth tests of this frame (the order flips in FrameClear's upper half).
+    unsigned depthLess_ = 0, depthLessOrEqual_ = 0;
     std::weak_ptr<const void> alive_;
     std::unique_ptr<Passes> passes_;
     std::unique_ptr<RenderView> view_;

@@ -26,9 +26,12 @@ bool below(const glm::mat4& inverse, const glm::vec3& eye, float x, float y, flo
 
 } // namespace
 
-SkyStrips SkyStrips::toDraw(const glm::mat4& inverseViewProjection, const glm::vec3& eye, float hiddenBelow) {
-    // Left out below the plain ground colour, or higher up where the scene's ground hides it.
-    const float from = hiddenBelow > 0.0f ? std::min(hiddenBelow, kGroundFrom) : kGroundFrom;
+SkyStrips SkyStrips::toDraw(const glm::mat4& inverseViewProjection, const glm::vec3& eye, float hiddenBelow,
+                            bool groundCleared) {
+    // Left out below the plain ground colour where the clear gives it, or where the scene's ground
+    // hides it. Past straight down (1) nothing is left out.
+    const float ground = groundCleared ? kGroundFrom : 2.0f;
+    const float from = hiddenBelow > 0.0f ? std::min(hiddenBelow, ground) : ground;
     bool rowGround[kCount + 1];
     for (int row = 0; row <= kCount; ++row) {
         const float y = float(row) / float(kCount) * 2.0f - 1.0f;

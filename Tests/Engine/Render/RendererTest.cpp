@@ -3,6 +3,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Platform/Window.h"
 #include "Engine/Render/Font.h"
+#include "Engine/Render/FrameClear.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -514,6 +515,97 @@ TEST_F(RenderFrameTest, TheSkyFarBelowTheHorizonIsItsGroundColour) {
     EXPECT_TRUE(near(image.at(2, kHeight / 2), rgba(128, 128, 128), 1)) << str(image.at(2, kHeight / 2));
     EXPECT_GT(image.at(kWidth / 2, 1).r, 150)
         << "towards the horizon's white: " << str(image.at(kWidth / 2, 1));
+}
+
+TEST_F(RenderFrameTest, FramesThatSetEveryPixelKeepNothingOfTheFramesBefore) {
+    // A scene whose ground hides everything below the sky: frames leave the clears out where the
+    // GL keeps its buffers, and must then show neither the colour nor the depth of earlier ones.
+    const bool keeps = FrameClear::keepsBuffers(renderer_->rendererName());
+    settings_.sky.hiddenBelow = 0.1f;
+    const Mesh ground = Mesh::plane({200.0f, 200.0f});
+    const Mesh box = Mesh::box({0.6f, 0.6f, 0.6f});
+    Material groundMaterial = unlit_, red = unlit_, green = unlit_;
+    groundMaterial.colour = {0.2f, 0.6f, 0.2f, 1.0f};
+    red.colour = {1, 0, 0, 1};
+    green.colour = {0, 1, 0, 1};
+    // Two boxes on one line of sight against the sky, the red one nearer.
+    const glm::vec3 nearBox{0, 3.6f, 4}, farBox{0, 4.2f, 0};
+    const glm::ivec2 p = pixelOf(nearBox);
+    ASSERT_EQ(pixelOf(farBox), p);
+    auto draw = [&](const Material* boxMaterial, const glm::vec3& at) {
+        return frame([&](Renderer& r) {
+            r.submit(ground, groundMaterial, glm::mat4(1.0f));
+            if (boxMaterial) {
+                r.submit(box, *boxMaterial, glm::translate(glm::mat4(1.0f), at));
+            }
+        });
+    };
+    struct Step {
+        const char* what;
+        const Material* box;
+        glm::vec3 at;
+        glm::u8vec4 seen; // at p; the sky where it is (0, 0, 0)
+    };
+    const Step steps[] = {
+        {"the near box", &red, nearBox, rgba(255, 0, 0)},
+        {"gone: the sky, not the box's colour", nullptr, {}, rgba(0, 0, 0)},
+        {"a farther box is not hidden by the near box's depth", &green, farBox, rgba(0, 255, 0)},
+        {"gone again", nullptr, {}, rgba(0, 0, 0)},
+        {"the near box in the same half as the first frame", &red, nearBox, rgba(255, 0, 0)},
+        {"the far box in the same half as the second", &green, farBox, rgba(0, 255, 0)},
+    };
+    Bitmap skyOnly;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& s = steps[i];
+        const Bitmap image = draw(s.box, s.at);
+        const FrameStats& stats = renderer_->lastFrameStats();
+        if (i > 0) { // the first one follows whatever the last test drew
+            EXPECT_EQ(stats.depthCleared, !keeps) << s.what;
+            EXPECT_EQ(stats.colourCleared, !keeps) << s.what;
+        }
+        if (s.box) {
+            EXPECT_TRUE(near(at(image, p), s.seen)) << s.what << ": " << str(at(image, p));
+            continue;
+        }
+        if (skyOnly.empty()) {
+            skyOnly = image;
+        }
+        EXPECT_TRUE(near(at(image, p), at(skyOnly, p), 1)) << s.what << ": " << str(at(image, p));
+        EXPECT_GT(at(image, p).b, at(image, p).r + 40) << s.what << ": " << str(at(image, p));
+        EXPECT_TRUE(near(image.at(kWidth / 2, kHeight - 2), rgba(51, 153, 51))) << s.what;
+    }
+}
+
+TEST_F(RenderFrameTest, FramesThatMayLeavePixelsUnsetClearThemFirst) {
+    const bool keeps = FrameClear::keepsBuffers(renderer_->rendererName());
+    const UiQuad cover = uiQuad({0, 0, float(kWidth), float(kHeight)}, {1, 0, 1, 1});
+    // Without a sky nothing is drawn where no mesh is: the clear colour shows, not the last frame.
+    frame([&](Renderer& r) { r.drawUiQuad(cover); });
+    FrameSettings bare = settings_;
+    bare.sky.enabled = false;
+    bare.clearColour = {0, 0, 1, 1};
+    Bitmap image = frame(bare, [](Renderer&) {});
+    EXPECT_TRUE(renderer_->lastFrameStats().colourCleared);
+    EXPECT_TRUE(renderer_->lastFrameStats().depthCleared);
+    EXPECT_TRUE(near(image.at(kWidth / 2, kHeight / 2), kBlue)) << str(image.at(kWidth / 2, kHeight / 2));
+
+    // A ground said to hide everything looking down by 0.6 or more, which leaves the rows between
+    // the sky's plain ground colour (from 0.25) and there to the sky. The centre of the picture
+    // looks down by about 0.35, past the ground's edge.
+    frame([&](Renderer& r) { r.drawUiQuad(cover); });
+    FrameSettings steep = settings_;
+    steep.sky.hiddenBelow = 0.6f;
+    const Mesh ground = Mesh::plane({12.0f, 12.0f});
+    Material groundMaterial = unlit_;
+    groundMaterial.colour = {0.2f, 0.6f, 0.2f, 1.0f};
+    image = frame(steep, [&](Renderer& r) {
+        r.submit(ground, groundMaterial, glm::translate(glm::mat4(1.0f), {0, 0, 8}));
+    });
+    EXPECT_EQ(renderer_->lastFrameStats().colourCleared, !keeps);
+    EXPECT_TRUE(near(image.at(kWidth / 2, kHeight / 2), rgba(128, 128, 128), 1))
+        << str(image.at(kWidth / 2, kHeight / 2));
+    EXPECT_TRUE(near(image.at(kWidth / 2, kHeight - 2), rgba(51, 153, 51)))
+        << str(image.at(kWidth / 2, kHeight - 2));
 }
 
 TEST_F(RenderFrameTest, TextStaysRightWhenTheAtlasGrowsLaterInTheFrame) {

@@ -88,5 +88,23 @@ TEST(SkyStripsTest, TheScenesGroundHidesOnlyRowsBelowItsShareAndNeverTheGradient
     EXPECT_EQ(stripsFor(eye, {0, 12, 0.01f}, {0, 1, 0}, 0.05f).count, SkyStrips::kCount);
 }
 
+TEST(SkyStripsTest, WithoutTheGroundColoursClearTheSkyReachesDownToTheScenesGround) {
+    const glm::vec3 eye{0, 2, 0};
+    auto strips = [&](const glm::vec3& target, float hiddenBelow, bool groundCleared) {
+        Camera camera;
+        camera.view = Camera::lookAt(eye, target);
+        return SkyStrips::toDraw(glm::inverse(camera.viewProjection(16.0f / 9.0f)), eye, hiddenBelow,
+                                 groundCleared);
+    };
+    const glm::vec3 level{0, 2, -10}, down{0, -8, 0.01f};
+    // The rows in the plain ground colour are drawn too, down to where the scene's ground hides them.
+    EXPECT_LT(strips(level, 0.6f, false).first, strips(level, 0.6f, true).first);
+    EXPECT_EQ(strips(level, 0.6f, false).first + strips(level, 0.6f, false).count, SkyStrips::kCount);
+    EXPECT_EQ(strips(level, 0.1f, false).first, strips(level, 0.1f, true).first);
+    // With no ground claimed, every strip.
+    EXPECT_EQ(strips(down, 0.0f, false).count, SkyStrips::kCount);
+    EXPECT_EQ(strips(down, 0.05f, false).count, 0);
+}
+
 } // namespace
 } // namespace engine
