@@ -28,7 +28,9 @@ class SceneCamera;
 //   3. every LineRenderer and ParticleEmitter of the EffectRegistry (the preset's share of each
 //      emitter's particles);
 //   4. the UI: UiSystem::buildDrawList() in order (see UiRenderer);
-//   5. the advert network's banner and full-screen placeholder (Adverts::display());
+//   5. the advert network's banner and full-screen placeholder (Adverts::display()); while the
+//      placeholder covers the screen only it and the overlay are drawn, over the scene's ground
+//      colour (its cover lets through a few levels of any pixel of the game);
 //   6. the overlay, when set (the application's own marks on top of everything, e.g. "REPLAY").
 // Everything comes from registries (SceneRegistry, EffectRegistry, UiSystem), never from a
 // walk over the scene, and the frame allocates nothing after warm-up. Headless runs have no
@@ -79,6 +81,8 @@ public:
 
 private:
     void drawScene(Runtime& runtime, glm::vec2 screen);
+    void drawUnderAdvert(Renderer& r, const FrameSettings& settings, const AdvertDisplay& advert,
+                         glm::vec2 screen);
 
     Renderer* renderer_;
     GraphicsContext* context_;

@@ -1,6 +1,7 @@
 // The SceneRenderer's UI part drawn into a real window (under Xvfb in CI): the UI draw list
 // and the advert placeholder on top of the scene.
 #include "Engine/Core/Runtime.h"
+#include "Engine/Render/Renderer.h"
 #include "Engine/Services/Ads/Adverts.h"
 #include "Engine/UI/Text.h"
 #include "Tests/Engine/Scene/SceneDrawHarness.h"
@@ -125,6 +126,27 @@ TEST_F(RenderSceneUiTest, TheAdvertPlaceholderCoversEverythingWithACountdown) {
     EXPECT_GT(dark, 1000);
     // "ADVERT" in the upper part.
     EXPECT_GT(brightAndDark(cover, 0, 15, 320, 45, 160).first, 50);
+}
+
+TEST_F(RenderSceneUiTest, UnderTheAdvertsCoverTheGameIsNotDrawnAndLooksTheSame) {
+    // White, the most a pixel of the game can let through the cover.
+    SceneObject* hud = scene.addImage("Hud", {0, 0, 640, 360});
+    hud->getComponent<Image>()->setColour({1, 1, 1, 1});
+    TestAdvertNetwork& ads = Adverts::installTestNetwork(scene.runtime, TestAdAnswer::Finish, 3.0f);
+    ads.showInterstitial();
+    const Pixels cover = harness_->frame(scene.runtime);
+    const int quads = harness_->renderer().lastFrameStats().uiQuads;
+    hud->setActive(false);
+    harness_->frame(scene.runtime);
+    EXPECT_EQ(harness_->renderer().lastFrameStats().uiQuads, quads) << "the HUD is not drawn under the cover";
+    // The cover (0.04, 0.04, 0.06 at 97%) over white, within a few levels.
+    const glm::u8vec4 c = cover.at(5, 5);
+    EXPECT_NEAR(c.r, 0.97 * 0.04 * 255 + 0.03 * 255, 6) << str(c);
+    EXPECT_NEAR(c.b, 0.97 * 0.06 * 255 + 0.03 * 255, 6) << str(c);
+
+    ads.update(5.0f); // the advert is over: the game shows again
+    hud->setActive(true);
+    EXPECT_GT(harness_->frame(scene.runtime).at(5, 5).g, 240);
 }
 
 } // namespace
