@@ -28,28 +28,28 @@ void Transform::noteChange() {
     }
 }
 
-void Transform::setLocalPosition(const glm::vec3& p) {
-    localPosition_ = p;
+void Transform::localChanged() {
     localDirty_ = true;
-    dirty_ = false;
+    // Stale already: nothing read this placement since it and its subtree were marked (and
+    // their versions moved on), so a change now needs no walk. A wheel spun every frame that
+    // nobody draws costs its store and nothing more.
     markDirty();
     noteChange();
+}
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    localChanged();
 }
 
 void Transform::setLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
-    localDirty_ = true;
-    dirty_ = false;
-    markDirty();
-    noteChange();
+    localChanged();
 }
 
 void Transform::setLocalScale(const glm::vec3& s) {
     localScale_ = s;
-    localDirty_ = true;
-    dirty_ = false;
-    markDirty();
-    noteChange();
+    localChanged();
 }
 
 glm::quat Transform::fromEuler(const glm::vec3& d) {

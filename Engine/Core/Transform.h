@@ -117,6 +117,8 @@ private:
         }
     }
     void recompute() const;
+    // After a change of the local placement.
+    void localChanged();
     void detachFromParent();
     void noteChange();
 

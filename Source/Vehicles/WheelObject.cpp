@@ -29,24 +29,49 @@ void WheelObject::start() {
     }
 }
 
+float WheelObject::spinMultiplier() {
+    return GameDataContainer::instance ? GameDataContainer::instance->wheelRotationMultiplier : 150.0f;
+}
+
 void WheelObject::spinWheel(float rotationSpeed) {
     if (GameDataContainer::instance) {
         spinMultiplier_ = GameDataContainer::instance->wheelRotationMultiplier;
     }
-    lastDeltaTime_ = engine::Time::deltaTime();
-    lastSpinAmount_ = lastDeltaTime_ * rotationSpeed * spinMultiplier_;
-    const float angle = inverseSpinDirection ? lastSpinAmount_ : -lastSpinAmount_;
+    const float deltaTime = engine::Time::deltaTime();
+    const float amount = deltaTime * rotationSpeed * spinMultiplier_;
+    // The factor of a turn about x alone; the speed, and so the angle, stays the same over many
+    // frames.
+    if (amount != spinAngle_) {
+        spinAngle_ = amount;
+        spinFactor_ = glm::angleAxis(glm::radians(amount), glm::vec3(1.0f, 0.0f, 0.0f));
+    }
+    applySpin(deltaTime, amount, spinFactor_);
+}
+
+void WheelObject::spinWheels(std::span<WheelObject* const> wheels, float rotationSpeed) {
+    const float deltaTime = engine::Time::deltaTime();
+    const float multiplier = spinMultiplier();
+    const float amount = deltaTime * rotationSpeed * multiplier;
+    const glm::quat forwards = glm::angleAxis(glm::radians(amount), glm::vec3(1.0f, 0.0f, 0.0f));
+    for (WheelObject* wheel : wheels) {
+        if (wheel) {
+            wheel->spinMultiplier_ = multiplier;
+            wheel->applySpin(deltaTime, amount, forwards);
+        }
+    }
+}
+
+void WheelObject::applySpin(float deltaTime, float amount, const glm::quat& forwards) {
+    lastDeltaTime_ = deltaTime;
+    lastSpinAmount_ = amount;
+    const float angle = inverseSpinDirection ? amount : -amount;
     wheelRotation = glm::vec3(angle, 0.0f, 0.0f);
     if (angle == 0.0f) {
         return; // a standing wheel keeps its rotation
     }
-    // Transform::rotate(wheelRotation) in local space: a turn about x alone is this one factor.
-    if (angle != spinAngle_) {
-        spinAngle_ = angle;
-        spinFactor_ = glm::angleAxis(glm::radians(angle), glm::vec3(1.0f, 0.0f, 0.0f));
-    }
+    // Transform::rotate(wheelRotation) in local space; backwards is the same turn undone.
     engine::Transform& t = transform();
-    t.setLocalRotation(t.localRotation() * spinFactor_);
+    t.setLocalRotation(t.localRotation() * (inverseSpinDirection ? forwards : glm::conjugate(forwards)));
 }
 
 bool WheelObject::rootAsTurned() const {

@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <span>
+
 namespace velkora {
 
 // A wheel model of the player's car. Its own node spins about its x axis; its root (the wheel
@@ -21,6 +23,9 @@ public:
     // Spins the wheel by frame time x rotationSpeed x the game data's wheelRotationMultiplier
     // degrees: backwards about its own x axis, forwards when inverseSpinDirection is set.
     void spinWheel(float rotationSpeed);
+    // spinWheel for every wheel of a car (nulls are passed by): they all turn by the same
+    // angle, one way or the other, so its factor is worked out once for them all.
+    static void spinWheels(std::span<WheelObject* const> wheels, float rotationSpeed);
     // Sets the root's world rotation to (0, turnAmount, roll), keeping the root's roll.
     void turnWheel(float turnAmount);
     // Whether the root is as the last turn left it: neither it nor its parent turned since.
@@ -31,6 +36,10 @@ protected:
     void start() override;
 
 private:
+    static float spinMultiplier();
+    // Takes this frame's spin of `amount` degrees forwards; `forwards` is its factor about x.
+    void applySpin(float deltaTime, float amount, const glm::quat& forwards);
+
     float lastDeltaTime_ = 0.0f;
     float lastSpinAmount_ = 0.0f;
     float spinMultiplier_ = 150.0f;

@@ -206,11 +206,7 @@ void TrafficCar::update() {
     unhurtTimer -= dt;
     updateLaneDecision(dt);
     updateLaneMotion(dt);
-    for (WheelObject* wheel : wheels) {
-        if (wheel) {
-            wheel->spinWheel(_currentRawDrivingSpeed);
-        }
-    }
+    WheelObject::spinWheels(wheels, _currentRawDrivingSpeed);
     updateStraightMotion(dt);
     updateSpeedControl(dt);
     setShown(carBrakeLights.get(), _isBraking);

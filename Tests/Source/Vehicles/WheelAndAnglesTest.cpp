@@ -130,6 +130,38 @@ TEST(WheelObjectTest, SpinsAsATurnAboutItsOwnXAxisFollowingEverySpeedChange) {
     }
 }
 
+// A car's four wheels spun together turn as each spun on its own would, bit for bit, both
+// ways round, through speed changes and standstill; a missing wheel is passed by.
+TEST(WheelObjectTest, WheelsSpunTogetherTurnAsEachSpunAlone) {
+    WheelRig r;
+    std::vector<WheelObject*> together;
+    std::vector<WheelObject*> alone;
+    for (int i = 0; i < 4; ++i) {
+        for (std::vector<WheelObject*>* list : {&together, &alone}) {
+            engine::SceneObject* node = r.rt.createObject("Wheel", &r.anchor->transform());
+            node->transform().setLocalEulerAngles({10.0f * i, 0.0f, 0.0f});
+            auto* wheel = node->addComponent<WheelObject>();
+            wheel->inverseSpinDirection = i % 2 == 0;
+            list->push_back(wheel);
+        }
+    }
+    together.insert(together.begin() + 2, nullptr);
+    const float speeds[] = {30.0f, 30.0f, 31.5f, -12.0f, 0.0f, 0.0f, 7.0f, 7.0f, 1e-3f};
+    for (float speed : speeds) {
+        WheelObject::spinWheels(together, speed);
+        for (WheelObject* wheel : alone) {
+            wheel->spinWheel(speed);
+        }
+        for (size_t i = 0; i < alone.size(); ++i) {
+            const WheelObject& a = *together[i < 2 ? i : i + 1];
+            const WheelObject& b = *alone[i];
+            EXPECT_TRUE(sameBits(a.transform().localRotation(), b.transform().localRotation()))
+                << "speed " << speed << ", wheel " << i;
+            EXPECT_EQ(a.wheelRotation, b.wheelRotation) << "speed " << speed << ", wheel " << i;
+        }
+    }
+}
+
 TEST(WheelObjectTest, TurnSetsTheRootsWorldYawAndKeepsItsRollThroughOtherChanges) {
     struct Case {
         const char* name;
