@@ -3,6 +3,7 @@
 #include "Engine/Core/SceneObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -44,7 +45,31 @@ void Transform::setLocalPosition(const glm::vec3& p) {
 
 void Transform::setLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
+    pendingSpin_ = 0.0f;
     localChanged();
+}
+
+namespace {
+// Two full turns: a quaternion's own period, so wrapping a pending turn by it changes nothing.
+constexpr float kQuaternionPeriod = 4.0f * 3.14159265358979f;
+} // namespace
+
+void Transform::spinAboutLocalX(float radians) {
+    if (radians == 0.0f) {
+        return;
+    }
+    pendingSpin_ += radians;
+    // Kept short, so that turns added up over a long time unread lose no precision.
+    if (std::abs(pendingSpin_) >= kQuaternionPeriod) {
+        pendingSpin_ = std::fmod(pendingSpin_, kQuaternionPeriod);
+    }
+    localChanged();
+}
+
+void Transform::applySpin() const {
+    localRotation_ =
+        glm::normalize(localRotation_ * glm::angleAxis(pendingSpin_, glm::vec3(1.0f, 0.0f, 0.0f)));
+    pendingSpin_ = 0.0f;
 }
 
 void Transform::setLocalScale(const glm::vec3& s) {
@@ -100,7 +125,7 @@ glm::vec3 Transform::toEuler(const glm::quat& qIn) {
 }
 
 glm::vec3 Transform::localEulerAngles() const {
-    return toEuler(localRotation_);
+    return toEuler(localRotation());
 }
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
     setLocalRotation(fromEuler(degrees));
@@ -131,6 +156,7 @@ glm::mat4 composeAffine(const glm::mat4& parent, const glm::mat4& local) {
 
 void Transform::recompute() const {
     // A transform that only moved with its parent (a car's parts, say) keeps its local matrix.
+    settleSpin();
     if (localDirty_) {
         local_ = composeLocal(localPosition_, localRotation_, localScale_);
         localDirty_ = false;
@@ -193,7 +219,7 @@ void Transform::rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
     if (worldSpace) {
         setRotation(q * rotation());
     } else {
-        setLocalRotation(localRotation_ * q);
+        setLocalRotation(localRotation() * q);
     }
 }
 

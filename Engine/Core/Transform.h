@@ -26,8 +26,16 @@ public:
     // Local placement.
     const glm::vec3& localPosition() const { return localPosition_; }
     void setLocalPosition(const glm::vec3& p);
-    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::quat& localRotation() const {
+        settleSpin();
+        return localRotation_;
+    }
     void setLocalRotation(const glm::quat& q);
+    // Turns the local rotation about its own x axis by `radians`, as rotate({degrees, 0, 0})
+    // in local space does, but works the turn out only when the rotation is next read: turns
+    // made in between add up to one. A wheel spun every frame and drawn once a frame pays one
+    // turn a frame; one spun in a frame that draws nothing pays this store alone.
+    void spinAboutLocalX(float radians);
     const glm::vec3& localScale() const { return localScale_; }
     void setLocalScale(const glm::vec3& s);
     // Euler angles in degrees, applied z first, then x, then y.
@@ -116,6 +124,12 @@ private:
             recompute();
         }
     }
+    void settleSpin() const {
+        if (pendingSpin_ != 0.0f) {
+            applySpin();
+        }
+    }
+    void applySpin() const;
     void recompute() const;
     // After a change of the local placement.
     void localChanged();
@@ -124,7 +138,9 @@ private:
 
     SceneObject& owner_;
     glm::vec3 localPosition_{0.0f};
-    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // A turn about the local x axis not yet in localRotation_ (spinAboutLocalX), radians.
+    mutable float pendingSpin_ = 0.0f;
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -52,12 +52,19 @@ void WheelObject::spinWheels(std::span<WheelObject* const> wheels, float rotatio
     const float deltaTime = engine::Time::deltaTime();
     const float multiplier = spinMultiplier();
     const float amount = deltaTime * rotationSpeed * multiplier;
-    const glm::quat forwards = glm::angleAxis(glm::radians(amount), glm::vec3(1.0f, 0.0f, 0.0f));
+    const float radians = glm::radians(amount);
     for (WheelObject* wheel : wheels) {
-        if (wheel) {
-            wheel->spinMultiplier_ = multiplier;
-            wheel->applySpin(deltaTime, amount, forwards);
+        if (!wheel) {
+            continue;
         }
+        wheel->spinMultiplier_ = multiplier;
+        wheel->lastDeltaTime_ = deltaTime;
+        wheel->lastSpinAmount_ = amount;
+        const bool forwards = wheel->inverseSpinDirection;
+        wheel->wheelRotation = glm::vec3(forwards ? amount : -amount, 0.0f, 0.0f);
+        // The turn is worked out when the wheel is next read (drawn): a frame that draws
+        // nothing pays a store for it.
+        wheel->transform().spinAboutLocalX(forwards ? radians : -radians);
     }
 }
 

@@ -23,8 +23,8 @@ public:
     // Spins the wheel by frame time x rotationSpeed x the game data's wheelRotationMultiplier
     // degrees: backwards about its own x axis, forwards when inverseSpinDirection is set.
     void spinWheel(float rotationSpeed);
-    // spinWheel for every wheel of a car (nulls are passed by): they all turn by the same
-    // angle, one way or the other, so its factor is worked out once for them all.
+    // spinWheel for every wheel of a car (nulls are passed by), each turn worked out only when
+    // the wheel is next read (Transform::spinAboutLocalX): the same rotation but for rounding.
     static void spinWheels(std::span<WheelObject* const> wheels, float rotationSpeed);
     // Sets the root's world rotation to (0, turnAmount, roll), keeping the root's roll.
     void turnWheel(float turnAmount);

@@ -133,6 +133,26 @@ const std::vector<Step>& steps() {
              (void)c.mid.worldToLocalMatrix();
          },
          false},
+        {"the leaf spins about its x axis, unread",
+         [](Chain& c) {
+             c.leaf.spinAboutLocalX(0.3f);
+             c.leaf.spinAboutLocalX(-1.1f);
+         },
+         true},
+        {"the parent spins, then the tip is read and the parent spins again",
+         [](Chain& c) {
+             c.mid.spinAboutLocalX(2.0f);
+             (void)c.tip.position();
+             c.mid.spinAboutLocalX(0.25f);
+         },
+         true},
+        {"the leaf spins, then is turned outright",
+         [](Chain& c) {
+             c.leaf.spinAboutLocalX(0.7f);
+             c.leaf.setLocalEulerAngles({0, 30, 0});
+         },
+         true},
+        {"the tip spins", [](Chain& c) { c.tip.spinAboutLocalX(0.5f); }, false},
         {"the leaf leaves its parent keeping its local placement",
          [](Chain& c) { c.leaf.setParent(nullptr, false); }, true},
         {"a new object is made under the leaf", [](Chain& c) { c.runtime.createObject("new", &c.leaf); },
@@ -224,6 +244,69 @@ TEST(TransformWorldCache, AnUnchangedVersionNeverHidesAMove) {
             }
         }
     }
+}
+
+// A spin waits to be worked out until something reads the rotation; what it then gives is the
+// same turns made with rotate() at once, whether it is read after every turn, after some or
+// after thousands (a wheel that nobody draws for minutes), and a rotation set outright drops it.
+TEST(TransformSpin, PendingTurnsComeOutAsTheTurnsMadeAtOnce) {
+    struct Case {
+        const char* name;
+        float degrees;
+        int turns;
+        int readEvery; // 0: read only at the end
+    };
+    const Case cases[] = {
+        {"read after every turn", 7.5f, 50, 1},   {"read after every third", -12.0f, 60, 3},
+        {"read once after many", 19.0f, 5000, 0}, {"backwards, read once after many", -33.0f, 5000, 0},
+        {"one tiny turn", 1e-3f, 1, 0},           {"no turn", 0.0f, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime runtime;
+        Transform& car = runtime.createObject("car")->transform();
+        Transform& spun = runtime.createObject("spun", &car)->transform();
+        Transform& turned = runtime.createObject("turned", &car)->transform();
+        Transform& hub = runtime.createObject("hub", &spun)->transform();
+        for (Transform* t : {&spun, &turned}) {
+            t->setLocalPosition({0.8f, 0.3f, 1.2f});
+            t->setLocalEulerAngles({0.0f, 0.0f, 180.0f});
+        }
+        hub.setLocalPosition({0.1f, 0.0f, 0.0f});
+        car.setLocalPosition({0.0f, 0.0f, 5.0f});
+        for (int i = 1; i <= c.turns; ++i) {
+            const std::uint64_t version = hub.worldVersion();
+            (void)hub.position();
+            spun.spinAboutLocalX(glm::radians(c.degrees));
+            turned.rotate({c.degrees, 0.0f, 0.0f}, false);
+            if (c.degrees != 0.0f) {
+                ASSERT_NE(hub.worldVersion(), version) << "turn " << i << ": what hangs below moved";
+            }
+            if (c.readEvery > 0 && i % c.readEvery == 0) {
+                ASSERT_GT(std::abs(glm::dot(spun.localRotation(), turned.localRotation())), 1.0f - 1e-5f)
+                    << "turn " << i;
+            }
+            car.translate({0.0f, 0.0f, -0.1f}, true);
+        }
+        const glm::quat want = turned.localRotation();
+        EXPECT_GT(std::abs(glm::dot(spun.rotation(), turned.rotation())), 1.0f - 1e-5f);
+        EXPECT_GT(std::abs(glm::dot(spun.localRotation(), want)), 1.0f - 1e-5f);
+        EXPECT_NEAR(glm::length(spun.localRotation()), 1.0f, 1e-6f);
+        const glm::vec3 wantHub = turned.transformPoint({0.1f, 0.0f, 0.0f});
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(hub.position()[k], wantHub[k], 1e-4f) << k;
+        }
+        if (c.degrees == 0.0f) {
+            EXPECT_EQ(spun.localRotation(), want) << "no turn leaves the rotation as it was";
+        }
+    }
+
+    Runtime runtime;
+    Transform& t = runtime.createObject("t")->transform();
+    t.spinAboutLocalX(1.0f);
+    t.setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(t.localRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) << "set outright, the spin is gone";
+    EXPECT_EQ(t.localToWorldMatrix(), glm::mat4(1.0f));
 }
 
 TEST(TransformWorldSetters, WorldPlacementIsReachedUnderPlainAndPlacedParents) {

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -130,8 +131,9 @@ TEST(WheelObjectTest, SpinsAsATurnAboutItsOwnXAxisFollowingEverySpeedChange) {
     }
 }
 
-// A car's four wheels spun together turn as each spun on its own would, bit for bit, both
-// ways round, through speed changes and standstill; a missing wheel is passed by.
+// A car's four wheels spun together turn as each spun on its own would (to rounding: their
+// turns are worked out when they are read), both ways round, through speed changes and
+// standstill, read every frame or only now and then; a missing wheel is passed by.
 TEST(WheelObjectTest, WheelsSpunTogetherTurnAsEachSpunAlone) {
     WheelRig r;
     std::vector<WheelObject*> together;
@@ -146,16 +148,21 @@ TEST(WheelObjectTest, WheelsSpunTogetherTurnAsEachSpunAlone) {
         }
     }
     together.insert(together.begin() + 2, nullptr);
-    const float speeds[] = {30.0f, 30.0f, 31.5f, -12.0f, 0.0f, 0.0f, 7.0f, 7.0f, 1e-3f};
-    for (float speed : speeds) {
+    const float speeds[] = {30.0f, 30.0f, 31.5f, -12.0f, 0.0f, 0.0f, 7.0f, 7.0f, 1e-3f, 45.0f, 45.0f, 45.0f};
+    for (size_t frame = 0; frame < std::size(speeds); ++frame) {
+        const float speed = speeds[frame];
         WheelObject::spinWheels(together, speed);
         for (WheelObject* wheel : alone) {
             wheel->spinWheel(speed);
         }
+        if (frame % 3 == 1) {
+            continue; // nobody looks this frame
+        }
         for (size_t i = 0; i < alone.size(); ++i) {
             const WheelObject& a = *together[i < 2 ? i : i + 1];
             const WheelObject& b = *alone[i];
-            EXPECT_TRUE(sameBits(a.transform().localRotation(), b.transform().localRotation()))
+            EXPECT_GT(std::abs(glm::dot(a.transform().localRotation(), b.transform().localRotation())),
+                      1.0f - 1e-6f)
                 << "speed " << speed << ", wheel " << i;
             EXPECT_EQ(a.wheelRotation, b.wheelRotation) << "speed " << speed << ", wheel " << i;
         }
