@@ -159,14 +159,25 @@ void Transform::recompute() const {
     settleSpin();
     if (localDirty_) {
         local_ = composeLocal(localPosition_, localRotation_, localScale_);
+        localIdentity_ = localPosition_ == glm::vec3(0.0f) &&
+                         localRotation_ == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) &&
+                         localScale_ == glm::vec3(1.0f);
         localDirty_ = false;
     }
     const glm::mat4& local = local_;
     if (parent_) {
         parent_->refresh();
-        world_ = composeAffine(parent_->world_, local);
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
-        lossyScale_ = parent_->lossyScale_ * localScale_;
+        if (localIdentity_) {
+            // Placed where its parent is (a car's volumes and containers): the products with
+            // the identity would only add exact zeros.
+            world_ = parent_->world_;
+            worldRotation_ = parent_->worldRotation_;
+            lossyScale_ = parent_->lossyScale_;
+        } else {
+            world_ = composeAffine(parent_->world_, local);
+            worldRotation_ = parent_->worldRotation_ * localRotation_;
+            lossyScale_ = parent_->lossyScale_ * localScale_;
+        }
     } else {
         world_ = local;
         worldRotation_ = localRotation_;

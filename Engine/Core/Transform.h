@@ -146,6 +146,7 @@ private:
     std::vector<Transform*> children_;
     mutable glm::mat4 local_{1.0f};
     mutable bool localDirty_ = true;
+    mutable bool localIdentity_ = true; // local_ is the identity (as of its last composing)
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 lossyScale_{1.0f};

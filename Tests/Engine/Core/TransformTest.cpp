@@ -133,6 +133,19 @@ const std::vector<Step>& steps() {
              (void)c.mid.worldToLocalMatrix();
          },
          false},
+        {"the parent goes back to where the turned, scaled root is",
+         [](Chain& c) {
+             c.mid.setLocalPosition({0, 0, 0});
+             c.mid.setLocalRotation({1, 0, 0, 0});
+             (void)c.tip.rotation();
+             c.root.setLocalEulerAngles({0, -35, 5});
+         },
+         true},
+        {"the parent leaves the root's place again",
+         [](Chain& c) {
+             c.mid.setLocalPosition({0, 0.5f, 0});
+         },
+         true},
         {"the leaf spins about its x axis, unread",
          [](Chain& c) {
              c.leaf.spinAboutLocalX(0.3f);
