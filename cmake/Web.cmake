@@ -10,6 +10,7 @@ set(VELKORA_DESKTOP_ONLY
     "Engine/Storage/FolderSync\\.cpp"        # files last as written: Engine/Storage/Wasm/FolderSync.cpp
     "Engine/Services/Web/CurlWebService\\.cpp" # libcurl: Engine/Services/Web/Wasm/FetchWebService.cpp
     "Engine/Services/Web/CurlLibrary\\.cpp"    # loads libcurl for CurlWebService
+    "Engine/Core/SharedLibrary\\.cpp"         # libraries loaded at first use; the page links them
     "App/ReplayWatch\\.cpp"                  # a blocking loop over the GLFW window; no replays on a page
 )
 list(JOIN VELKORA_DESKTOP_ONLY "|" desktop_only)

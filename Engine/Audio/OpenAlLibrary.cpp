@@ -1,25 +1,10 @@
 #include "Engine/Audio/OpenAlLibrary.h"
 
 #ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
+#include "Engine/Core/SharedLibrary.h"
 #endif
 
 namespace engine {
-
-namespace {
-
-#ifndef __EMSCRIPTEN__
-template <typename Function>
-bool resolve(void* handle, const char* name, Function& function, std::string* problem) {
-    function = reinterpret_cast<Function>(::dlsym(handle, name));
-    if (!function && problem) {
-        *problem = std::string("it has no ") + name;
-    }
-    return function != nullptr;
-}
-#endif
-
-} // namespace
 
 std::optional<OpenAlLibrary> OpenAlLibrary::load(const std::string& soname, std::string* problem) {
     OpenAlLibrary lib;
@@ -52,41 +37,32 @@ std::optional<OpenAlLibrary> OpenAlLibrary::load(const std::string& soname, std:
     lib.sourcePlay = &::alSourcePlay;
     lib.sourceStop = &::alSourceStop;
 #else
-    void* handle = ::dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = SharedLibrary::open(soname, problem);
     if (!handle) {
-        if (problem) {
-            const char* why = ::dlerror();
-            *problem = why ? why : soname + " could not be loaded";
-        }
         return std::nullopt;
     }
-    const bool complete = resolve(handle, "alcOpenDevice", lib.openDevice, problem) &&
-                          resolve(handle, "alcCloseDevice", lib.closeDevice, problem) &&
-                          resolve(handle, "alcGetString", lib.getDeviceString, problem) &&
-                          resolve(handle, "alcIsExtensionPresent", lib.isDeviceExtensionPresent, problem) &&
-                          resolve(handle, "alcGetIntegerv", lib.getDeviceIntegers, problem) &&
-                          resolve(handle, "alcCreateContext", lib.createContext, problem) &&
-                          resolve(handle, "alcDestroyContext", lib.destroyContext, problem) &&
-                          resolve(handle, "alcMakeContextCurrent", lib.makeContextCurrent, problem) &&
-                          resolve(handle, "alcGetCurrentContext", lib.getCurrentContext, problem) &&
-                          resolve(handle, "alGetError", lib.getError, problem) &&
-                          resolve(handle, "alIsExtensionPresent", lib.isExtensionPresent, problem) &&
-                          resolve(handle, "alGetEnumValue", lib.getEnumValue, problem) &&
-                          resolve(handle, "alGenSources", lib.genSources, problem) &&
-                          resolve(handle, "alDeleteSources", lib.deleteSources, problem) &&
-                          resolve(handle, "alGenBuffers", lib.genBuffers, problem) &&
-                          resolve(handle, "alDeleteBuffers", lib.deleteBuffers, problem) &&
-                          resolve(handle, "alBufferData", lib.bufferData, problem) &&
-                          resolve(handle, "alSourcei", lib.sourcei, problem) &&
-                          resolve(handle, "alSourcef", lib.sourcef, problem) &&
-                          resolve(handle, "alSource3f", lib.source3f, problem) &&
-                          resolve(handle, "alGetSourcei", lib.getSourcei, problem) &&
-                          resolve(handle, "alSourceQueueBuffers", lib.sourceQueueBuffers, problem) &&
-                          resolve(handle, "alSourceUnqueueBuffers", lib.sourceUnqueueBuffers, problem) &&
-                          resolve(handle, "alSourcePlay", lib.sourcePlay, problem) &&
-                          resolve(handle, "alSourceStop", lib.sourceStop, problem);
+    auto resolve = [handle, problem](const char* name, auto& function) {
+        return SharedLibrary::resolve(handle, name, function, problem);
+    };
+    const bool complete =
+        resolve("alcOpenDevice", lib.openDevice) && resolve("alcCloseDevice", lib.closeDevice) &&
+        resolve("alcGetString", lib.getDeviceString) &&
+        resolve("alcIsExtensionPresent", lib.isDeviceExtensionPresent) &&
+        resolve("alcGetIntegerv", lib.getDeviceIntegers) && resolve("alcCreateContext", lib.createContext) &&
+        resolve("alcDestroyContext", lib.destroyContext) &&
+        resolve("alcMakeContextCurrent", lib.makeContextCurrent) &&
+        resolve("alcGetCurrentContext", lib.getCurrentContext) && resolve("alGetError", lib.getError) &&
+        resolve("alIsExtensionPresent", lib.isExtensionPresent) &&
+        resolve("alGetEnumValue", lib.getEnumValue) && resolve("alGenSources", lib.genSources) &&
+        resolve("alDeleteSources", lib.deleteSources) && resolve("alGenBuffers", lib.genBuffers) &&
+        resolve("alDeleteBuffers", lib.deleteBuffers) && resolve("alBufferData", lib.bufferData) &&
+        resolve("alSourcei", lib.sourcei) && resolve("alSourcef", lib.sourcef) &&
+        resolve("alSource3f", lib.source3f) && resolve("alGetSourcei", lib.getSourcei) &&
+        resolve("alSourceQueueBuffers", lib.sourceQueueBuffers) &&
+        resolve("alSourceUnqueueBuffers", lib.sourceUnqueueBuffers) &&
+        resolve("alSourcePlay", lib.sourcePlay) && resolve("alSourceStop", lib.sourceStop);
     if (!complete) {
-        ::dlclose(handle);
+        SharedLibrary::close(handle);
         return std::nullopt;
     }
     // Kept loaded (no dlclose): a device's threads may outlive the output that opened it.

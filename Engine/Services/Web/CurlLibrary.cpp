@@ -1,49 +1,31 @@
 #include "Engine/Services/Web/CurlLibrary.h"
 
-#include <dlfcn.h>
+#include "Engine/Core/SharedLibrary.h"
 
 #include <mutex>
 
 namespace engine {
 
-namespace {
-
-template <typename Function>
-bool resolve(void* handle, const char* name, Function& function, std::string* problem) {
-    function = reinterpret_cast<Function>(::dlsym(handle, name));
-    if (!function && problem) {
-        *problem = std::string("it has no ") + name;
-    }
-    return function != nullptr;
-}
-
-} // namespace
-
 std::optional<CurlLibrary> CurlLibrary::load(const std::string& soname, std::string* problem) {
-    void* handle = ::dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = SharedLibrary::open(soname, problem);
     if (!handle) {
-        if (problem) {
-            const char* why = ::dlerror();
-            *problem = why ? why : soname + " could not be loaded";
-        }
         return std::nullopt;
     }
+    auto resolve = [handle, problem](const char* name, auto& function) {
+        return SharedLibrary::resolve(handle, name, function, problem);
+    };
     CURLcode (*globalInit)(long) = nullptr;
     CurlLibrary lib;
-    const bool complete = resolve(handle, "curl_global_init", globalInit, problem) &&
-                          resolve(handle, "curl_easy_init", lib.easyInit, problem) &&
-                          resolve(handle, "curl_easy_setopt", lib.easySetopt, problem) &&
-                          resolve(handle, "curl_easy_getinfo", lib.easyGetinfo, problem) &&
-                          resolve(handle, "curl_easy_strerror", lib.easyStrerror, problem) &&
-                          resolve(handle, "curl_easy_cleanup", lib.easyCleanup, problem) &&
-                          resolve(handle, "curl_multi_init", lib.multiInit, problem) &&
-                          resolve(handle, "curl_multi_add_handle", lib.multiAddHandle, problem) &&
-                          resolve(handle, "curl_multi_remove_handle", lib.multiRemoveHandle, problem) &&
-                          resolve(handle, "curl_multi_perform", lib.multiPerform, problem) &&
-                          resolve(handle, "curl_multi_info_read", lib.multiInfoRead, problem) &&
-                          resolve(handle, "curl_multi_cleanup", lib.multiCleanup, problem);
+    const bool complete =
+        resolve("curl_global_init", globalInit) && resolve("curl_easy_init", lib.easyInit) &&
+        resolve("curl_easy_setopt", lib.easySetopt) && resolve("curl_easy_getinfo", lib.easyGetinfo) &&
+        resolve("curl_easy_strerror", lib.easyStrerror) && resolve("curl_easy_cleanup", lib.easyCleanup) &&
+        resolve("curl_multi_init", lib.multiInit) && resolve("curl_multi_add_handle", lib.multiAddHandle) &&
+        resolve("curl_multi_remove_handle", lib.multiRemoveHandle) &&
+        resolve("curl_multi_perform", lib.multiPerform) &&
+        resolve("curl_multi_info_read", lib.multiInfoRead) && resolve("curl_multi_cleanup", lib.multiCleanup);
     if (!complete) {
-        ::dlclose(handle);
+        SharedLibrary::close(handle);
         return std::nullopt;
     }
     // The library stays loaded (no dlclose): it keeps threads and state for the process's life.
