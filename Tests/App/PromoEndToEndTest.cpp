@@ -34,9 +34,13 @@ TEST(PromoEndToEndTest, WithoutNetworkTheDefaultAddressPlaysExactlyAsPromoOff) {
         isolated ? std::vector<std::string>{"unshare", "-rn"} : std::vector<std::string>{};
     const std::vector<std::string> env =
         isolated ? std::vector<std::string>{"all_proxy=", "no_proxy="} : std::vector<std::string>{};
-    const std::vector<std::string> race = {"--headless", "--scene",  "race", "--autopilot",
-                                           "drive",      "--seed",   "3",    "--quit-after",
-                                           "40",         "--summary"};
+    // The download goes out from the second frame and a quit does not wait for it, while a
+    // headless race runs on a virtual clock: at the default 1/60 s frames its 40 s take some 30 ms,
+    // about as long as libcurl's load and the failed lookup on a busy machine. Millisecond frames
+    // give the run some 0.2 s, ample time for the answer to arrive before the quit.
+    const std::vector<std::string> race = {"--headless", "--scene",      "race", "--autopilot",
+                                           "drive",      "--seed",       "3",    "--dt",
+                                           "0.001",      "--quit-after", "40",   "--summary"};
 
     TempDir withPromo, withoutPromo;
     std::vector<std::string> a = race, b = race;
