@@ -52,8 +52,8 @@ void PhysicsSystem::setAttachedBody(ColliderRecord& record, Rigidbody* body) {
 
 namespace {
 
-constexpr std::uint8_t kQuietCollisionStays = 1;
-constexpr std::uint8_t kQuietTriggerStays = 2;
+constexpr std::uint8_t kQuietCollisionStays = PhysicsWorld::kQuietCollisionStays;
+constexpr std::uint8_t kQuietTriggerStays = PhysicsWorld::kQuietTriggerStays;
 
 std::uint32_t receiversRevision(const SceneObject& object, const SceneObject* bodyObject) {
     return object.componentRevision() + (bodyObject ? bodyObject->componentRevision() : 0);

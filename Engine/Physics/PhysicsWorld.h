@@ -111,6 +111,9 @@ public:
     // them off, and a step then does not queue them.
     // Enter and exit events are not affected.
     bool setStayEvents(ColliderId id, bool collisionStays, bool triggerStays);
+    // The kinds of stay a side can do without, as bits (an owner may keep its own record of them).
+    static constexpr std::uint8_t kQuietCollisionStays = 1;
+    static constexpr std::uint8_t kQuietTriggerStays = 2;
 
     size_t bodyCount() const { return bodyCount_; }
     size_t colliderCount() const { return colliderCount_; }
@@ -175,8 +178,6 @@ private:
     static constexpr std::uint8_t kNoQueryList = 0xff;
     // A collider's broad phase group is its layer times two, plus this when it is on a body.
     static constexpr std::uint8_t kMovingGroup = 1;
-    static constexpr std::uint8_t kQuietCollisionStays = 1;
-    static constexpr std::uint8_t kQuietTriggerStays = 2;
 
     struct BodySlot {
         std::uint32_t generation = 0;

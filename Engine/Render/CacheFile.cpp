@@ -39,12 +39,16 @@ std::uint64_t hash(std::string_view text, std::uint64_t seed) {
     return hash(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), seed);
 }
 
+void refuse(const std::filesystem::path& file, std::string_view reason, std::string* problem) {
+    if (problem) {
+        *problem = file.string() + ": " + std::string(reason);
+    }
+}
+
 std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& file, std::string_view magic,
                                               std::string* problem) {
-    const auto fail = [&](const std::string& reason) -> std::optional<std::vector<std::uint8_t>> {
-        if (problem) {
-            *problem = file.string() + ": " + reason;
-        }
+    const auto fail = [&](std::string_view reason) -> std::optional<std::vector<std::uint8_t>> {
+        refuse(file, reason, problem);
         return std::nullopt;
     };
     std::error_code ec;

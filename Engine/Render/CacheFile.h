@@ -25,6 +25,8 @@ std::uint64_t hash(std::string_view text, std::uint64_t seed = 0x9e3779b97f4a7c1
 // *problem saying why when the file exists but can't be used (empty when there is no file).
 std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& file, std::string_view magic,
                                               std::string* problem);
+// Why `file` is not used, as *problem says it ("<file>: <reason>"); nothing without a problem.
+void refuse(const std::filesystem::path& file, std::string_view reason, std::string* problem);
 // Writes `body` framed by `magic`, creating the folder. False with a reason.
 bool write(const std::filesystem::path& file, std::string_view magic, std::span<const std::uint8_t> body,
            std::string* error);

@@ -37,11 +37,9 @@ GlyphCache GlyphCache::open(std::filesystem::path file, std::uint64_t key, std::
     GlyphCache cache;
     cache.file_ = std::move(file);
     cache.key_ = key;
-    const auto fail = [&](const std::string& reason) {
+    const auto fail = [&](std::string_view reason) {
         cache.entries_.clear();
-        if (problem) {
-            *problem = cache.file_.string() + ": " + reason;
-        }
+        cachefile::refuse(cache.file_, reason, problem);
         return std::move(cache);
     };
     const auto body = cachefile::read(cache.file_, kMagic, problem);

@@ -25,11 +25,9 @@ ProgramCache ProgramCache::open(std::filesystem::path file, std::string driver, 
     ProgramCache cache;
     cache.file_ = std::move(file);
     cache.driver_ = std::move(driver);
-    const auto fail = [&](const std::string& reason) {
+    const auto fail = [&](std::string_view reason) {
         cache.entries_.clear();
-        if (problem) {
-            *problem = cache.file_.string() + ": " + reason;
-        }
+        cachefile::refuse(cache.file_, reason, problem);
         return std::move(cache);
     };
     const auto body = cachefile::read(cache.file_, kMagic, problem);

@@ -109,11 +109,28 @@ void SceneRenderer::drawScene(Runtime& runtime, glm::vec2 screen) {
     applyQuality(settings, quality);
     const AdvertDisplay advert = Adverts::display();
     if (advert.showing) {
-        drawUnderAdvert(r, settings, advert, screen);
-        return;
+        // The full-screen advert's cover lets a few percent of the game through, a few levels of
+        // any pixel: the scene and the UI are not drawn under it, and the clear gives an even tone
+        // of the scene's own ground in their place.
+        FrameSettings under;
+        under.camera = settings.camera;
+        under.sky.enabled = false;
+        under.clearColour =
+            settings.sky.enabled ? glm::vec4(settings.sky.ground, 1.0f) : settings.clearColour;
+        r.beginFrame(under);
+    } else {
+        r.beginFrame(settings);
+        drawGame(r, runtime, registry, quality);
     }
-    r.beginFrame(settings);
+    ui_.drawAdvert(r, advert, screen);
+    if (overlay) {
+        overlay(r, font_.get(), screen);
+    }
+    r.endFrame();
+}
 
+void SceneRenderer::drawGame(Renderer& r, Runtime& runtime, const SceneRegistry* registry,
+                             const QualityPreset& quality) {
     if (registry) {
         for (const MeshRenderer* m : registry->meshRenderers()) {
             if (m->mesh) {
@@ -148,28 +165,6 @@ void SceneRenderer::drawScene(Runtime& runtime, glm::vec2 screen) {
             }
         }
     }
-    ui_.drawAdvert(r, advert, screen);
-    if (overlay) {
-        overlay(r, font_.get(), screen);
-    }
-    r.endFrame();
-}
-
-void SceneRenderer::drawUnderAdvert(Renderer& r, const FrameSettings& settings, const AdvertDisplay& advert,
-                                    glm::vec2 screen) {
-    // The full-screen advert's cover lets a few percent of the game through, a few levels of any
-    // pixel: the scene and the UI are not drawn under it, and the clear gives an even tone of the
-    // scene's own ground in their place.
-    FrameSettings under;
-    under.camera = settings.camera;
-    under.sky.enabled = false;
-    under.clearColour = settings.sky.enabled ? glm::vec4(settings.sky.ground, 1.0f) : settings.clearColour;
-    r.beginFrame(under);
-    ui_.drawAdvert(r, advert, screen);
-    if (overlay) {
-        overlay(r, font_.get(), screen);
-    }
-    r.endFrame();
 }
 
 } // namespace engine

@@ -18,6 +18,7 @@ class Font;
 class GraphicsContext;
 class Renderer;
 class SceneCamera;
+class SceneRegistry;
 
 // Draws a runtime's scene with a Renderer, last in the frame (the render phase). One frame:
 //   1. frame settings: the main camera (SceneCamera::main(): view from its object's world pose,
@@ -81,8 +82,8 @@ public:
 
 private:
     void drawScene(Runtime& runtime, glm::vec2 screen);
-    void drawUnderAdvert(Renderer& r, const FrameSettings& settings, const AdvertDisplay& advert,
-                         glm::vec2 screen);
+    // The scene's meshes, effects and UI.
+    void drawGame(Renderer& r, Runtime& runtime, const SceneRegistry* registry, const QualityPreset& quality);
 
     Renderer* renderer_;
     GraphicsContext* context_;

@@ -45,7 +45,17 @@ void WheelObject::spinWheel(float rotationSpeed) {
         spinAngle_ = amount;
         spinFactor_ = glm::angleAxis(glm::radians(amount), glm::vec3(1.0f, 0.0f, 0.0f));
     }
-    applySpin(deltaTime, amount, spinFactor_);
+    lastDeltaTime_ = deltaTime;
+    lastSpinAmount_ = amount;
+    const float angle = inverseSpinDirection ? amount : -amount;
+    wheelRotation = glm::vec3(angle, 0.0f, 0.0f);
+    if (angle == 0.0f) {
+        return; // a standing wheel keeps its rotation
+    }
+    // Transform::rotate(wheelRotation) in local space; backwards is the same turn undone.
+    engine::Transform& t = transform();
+    t.setLocalRotation(t.localRotation() *
+                       (inverseSpinDirection ? spinFactor_ : glm::conjugate(spinFactor_)));
 }
 
 void WheelObject::spinWheels(std::span<WheelObject* const> wheels, float rotationSpeed) {
@@ -66,19 +76,6 @@ void WheelObject::spinWheels(std::span<WheelObject* const> wheels, float rotatio
         // nothing pays a store for it.
         wheel->transform().spinAboutLocalX(forwards ? radians : -radians);
     }
-}
-
-void WheelObject::applySpin(float deltaTime, float amount, const glm::quat& forwards) {
-    lastDeltaTime_ = deltaTime;
-    lastSpinAmount_ = amount;
-    const float angle = inverseSpinDirection ? amount : -amount;
-    wheelRotation = glm::vec3(angle, 0.0f, 0.0f);
-    if (angle == 0.0f) {
-        return; // a standing wheel keeps its rotation
-    }
-    // Transform::rotate(wheelRotation) in local space; backwards is the same turn undone.
-    engine::Transform& t = transform();
-    t.setLocalRotation(t.localRotation() * (inverseSpinDirection ? forwards : glm::conjugate(forwards)));
 }
 
 bool WheelObject::rootAsTurned() const {

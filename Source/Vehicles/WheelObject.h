@@ -37,8 +37,6 @@ protected:
 
 private:
     static float spinMultiplier();
-    // Takes this frame's spin of `amount` degrees forwards; `forwards` is its factor about x.
-    void applySpin(float deltaTime, float amount, const glm::quat& forwards);
 
     float lastDeltaTime_ = 0.0f;
     float lastSpinAmount_ = 0.0f;
